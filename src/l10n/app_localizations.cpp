@@ -1,0 +1,78 @@
+#include "l10n/app_localizations.h"
+
+#include "l10n/plural_rules.h"
+
+#include <QTranslator>
+
+#include <stdexcept>
+
+namespace talvik {
+
+std::shared_ptr<const QTranslator> appTranslator(AppLanguage language)
+{
+    static std::shared_ptr<QTranslator> tables[2];
+    auto &slot = tables[language == AppLanguage::Russian ? 1 : 0];
+    if (!slot) {
+        slot = std::make_shared<QTranslator>();
+        const QString file = QStringLiteral(":/i18n/talvik_%1.qm").arg(languageCode(language));
+        if (!slot->load(file))
+            qWarning("translation table %s is missing", qPrintable(file));
+    }
+    return slot;
+}
+
+AppLocalizations::AppLocalizations(AppLanguage language)
+    : m_localeName(languageCode(language))
+    , m_translator(appTranslator(language))
+{
+}
+
+QString AppLocalizations::text(const char *id) const
+{
+    const QString translated = m_translator->translate(nullptr, id);
+    return translated.isEmpty() ? QString::fromLatin1(id) : translated;
+}
+
+QString AppLocalizations::counted(const char *baseId, long long count) const
+{
+    const QByteArray id = QByteArray(baseId) + '_' + pluralCategoryName(pluralCategory(m_localeName, count));
+    return text(id.constData());
+}
+
+QString AppLocalizations::mainServerCount(int count) const
+{
+    return counted("main_server_count", count).arg(count);
+}
+
+QString AppLocalizations::mainRegionNodesOnline(int online, int total) const
+{
+    return counted("main_region_nodes_online", total).arg(online).arg(total);
+}
+
+QString AppLocalizations::vpnErrorUnsafeCredentials() const
+{
+    return text("vpn_error_unsafe_credentials");
+}
+
+QString AppLocalizations::vpnErrorUnsafeDnsSetting() const
+{
+    return text("vpn_error_unsafe_dns_setting");
+}
+
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language)
+{
+    if (language == AppLanguage::Russian)
+        return std::make_unique<AppLocalizationsRu>();
+    return std::make_unique<AppLocalizationsEn>();
+}
+
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString &code)
+{
+    if (code == QLatin1String("en"))
+        return std::make_unique<AppLocalizationsEn>();
+    if (code == QLatin1String("ru"))
+        return std::make_unique<AppLocalizationsRu>();
+    throw std::invalid_argument("no text table for the locale \"" + code.toStdString() + "\"");
+}
+
+} // namespace talvik

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "l10n/app_language.h"
+
+#include <QString>
+
+#include <memory>
+
+class QTranslator;
+
+namespace talvik {
+
+// The text table of one language. Every user-visible text of the client is a
+// method here; the texts themselves live in the translation files
+// (translations/talvik_en.ts, talvik_ru.ts) under stable ids, so QML reaches the
+// same texts with qsTrId.
+class AppLocalizations {
+public:
+    virtual ~AppLocalizations() = default;
+
+    // "en" or "ru"; the plural rules are chosen by it.
+    QString localeName() const { return m_localeName; }
+
+    // "5 servers", "21 сервер".
+    QString mainServerCount(int count) const;
+    // "3 of 21 servers", "3 из 21 сервера": the form follows the total.
+    QString mainRegionNodesOnline(int online, int total) const;
+
+    // Refusals of tunnel configuration values that could break the
+    // configuration's line format.
+    QString vpnErrorUnsafeCredentials() const;
+    QString vpnErrorUnsafeDnsSetting() const;
+
+    // The text with the given id in this table's language. A missing id comes
+    // back as the id itself, so a gap is visible rather than blank.
+    QString text(const char *id) const;
+
+protected:
+    AppLocalizations(AppLanguage language);
+
+private:
+    QString counted(const char *baseId, long long count) const;
+
+    QString m_localeName;
+    std::shared_ptr<const QTranslator> m_translator;
+};
+
+class AppLocalizationsEn final : public AppLocalizations {
+public:
+    AppLocalizationsEn() : AppLocalizations(AppLanguage::English) {}
+};
+
+class AppLocalizationsRu final : public AppLocalizations {
+public:
+    AppLocalizationsRu() : AppLocalizations(AppLanguage::Russian) {}
+};
+
+// The table of a language.
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language);
+// The table of a language code ("en" or "ru"). Any other code is a programming
+// error and raises std::invalid_argument naming it.
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString &languageCode);
+
+// The translator holding the texts of a language, loaded once per process.
+std::shared_ptr<const QTranslator> appTranslator(AppLanguage language);
+
+} // namespace talvik

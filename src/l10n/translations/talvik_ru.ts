@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name></name>
+    <message id="main_server_count_one">
+        <source>%1 server</source>
+        <translation>%1 сервер</translation>
+    </message>
+    <message id="main_server_count_few">
+        <source>%1 servers</source>
+        <translation>%1 сервера</translation>
+    </message>
+    <message id="main_server_count_many">
+        <source>%1 servers</source>
+        <translation>%1 серверов</translation>
+    </message>
+    <message id="main_region_nodes_online_one">
+        <source>%1 of %2 server</source>
+        <translation>%1 из %2 сервера</translation>
+    </message>
+    <message id="main_region_nodes_online_few">
+        <source>%1 of %2 servers</source>
+        <translation>%1 из %2 серверов</translation>
+    </message>
+    <message id="main_region_nodes_online_many">
+        <source>%1 of %2 servers</source>
+        <translation>%1 из %2 серверов</translation>
+    </message>
+    <message id="vpn_error_unsafe_credentials">
+        <source>The server sent connection details that cannot be used safely. Try another location.</source>
+        <translation>Сервер прислал параметры подключения, которые нельзя безопасно использовать. Попробуйте другую локацию.</translation>
+    </message>
+    <message id="vpn_error_unsafe_dns_setting">
+        <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
+        <translation>Настройка DNS содержит недопустимые символы. Измените её в настройках.</translation>
+    </message>
+</context>
+</TS>

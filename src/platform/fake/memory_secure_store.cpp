@@ -1,0 +1,34 @@
+#include "platform/fake/memory_secure_store.h"
+
+namespace talvik {
+
+void MemorySecureStore::throwIfFailing(const QString &key) const
+{
+    if (m_failing)
+        throw SecureStoreError("secure store unavailable (key " + key.toStdString() + ")");
+}
+
+QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
+{
+    throwIfFailing(key);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<> MemorySecureStore::write(QString key, QString value)
+{
+    throwIfFailing(key);
+    m_values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<> MemorySecureStore::remove(QString key)
+{
+    throwIfFailing(key);
+    m_values.remove(key);
+    co_return;
+}
+
+} // namespace talvik

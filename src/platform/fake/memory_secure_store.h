@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/secure_store.h"
+
+#include <QMap>
+
+namespace talvik {
+
+// An in-memory secure store. It can be told to fail, like a locked vault.
+class MemorySecureStore final : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    // While failing, every operation raises SecureStoreError.
+    void setFailing(bool failing) { m_failing = failing; }
+
+    // Direct access for test set-up and checks, bypassing the failure switch.
+    QMap<QString, QString> &values() { return m_values; }
+
+private:
+    void throwIfFailing(const QString &key) const;
+
+    QMap<QString, QString> m_values;
+    bool m_failing = false;
+};
+
+} // namespace talvik

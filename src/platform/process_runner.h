@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+namespace talvik {
+
+struct ProcessOptions {
+    // Run without showing a console window (Windows); no effect elsewhere.
+    bool hiddenWindow = false;
+};
+
+struct ProcessResult {
+    // False when the program could not be started at all; then exitCode is -1.
+    bool started = false;
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs a program with an argument list (never through a shell) and waits for
+// it to end. Never throws: a program that cannot be started gives started=false.
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+
+    virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
+                                           ProcessOptions options = {}) = 0;
+};
+
+} // namespace talvik

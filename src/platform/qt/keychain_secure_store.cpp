@@ -1,0 +1,73 @@
+#include "platform/qt/keychain_secure_store.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+namespace talvik {
+
+namespace {
+
+struct JobOutcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorText;
+    QString text;
+};
+
+// Runs a job to its end. The job deletes itself later (deleteLater after
+// finished()), so everything needed is copied out while it still exists.
+QCoro::Task<JobOutcome> finish(QKeychain::Job *job)
+{
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    JobOutcome outcome{job->error(), job->errorString(), {}};
+    if (auto *readJob = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+        outcome.text = readJob->textData();
+    co_return outcome;
+}
+
+[[noreturn]] void raise(const char *operation, const QString &key, const QString &errorText)
+{
+    throw SecureStoreError(QStringLiteral("secure store %1 of \"%2\" failed: %3")
+                               .arg(QLatin1String(operation), key, errorText)
+                               .toStdString());
+}
+
+} // namespace
+
+KeychainSecureStore::KeychainSecureStore(QString serviceName)
+    : m_serviceName(std::move(serviceName))
+{
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_serviceName);
+    job->setKey(key);
+    const JobOutcome outcome = co_await finish(job);
+    if (outcome.error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (outcome.error != QKeychain::NoError)
+        raise("read", key, outcome.errorText);
+    co_return outcome.text;
+}
+
+QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_serviceName);
+    job->setKey(key);
+    job->setTextData(value);
+    const JobOutcome outcome = co_await finish(job);
+    if (outcome.error != QKeychain::NoError)
+        raise("write", key, outcome.errorText);
+}
+
+QCoro::Task<> KeychainSecureStore::remove(QString key)
+{
+    auto *job = new QKeychain::DeletePasswordJob(m_serviceName);
+    job->setKey(key);
+    const JobOutcome outcome = co_await finish(job);
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        raise("delete", key, outcome.errorText);
+}
+
+} // namespace talvik

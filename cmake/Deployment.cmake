@@ -11,3 +11,9 @@ set(TALVIK_CONNECTIVITY_URLS "http://check1.talvik.app/generate_204,http://check
     CACHE STRING "Comma-separated connectivity-check URLs (three)")
 set(TALVIK_FLAG_IMAGE_BASE_URL "https://flags.talvik.app/" CACHE STRING "Base URL of the flag-image service")
 set(TALVIK_EXTRA_CA_FILE "" CACHE FILEPATH "Optional extra CA certificate (PEM) trusted for local development")
+
+if(WIN32)
+  set(TALVIK_PLATFORM_NAME "windows")
+else()
+  set(TALVIK_PLATFORM_NAME "linux")
+endif()

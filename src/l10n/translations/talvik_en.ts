@@ -27,5 +27,25 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>The DNS setting contains characters that are not allowed. Change it in the settings.</translation>
     </message>
+    <message id="api_refresh_unreachable">
+        <source>refresh: server unreachable</source>
+        <translation>refresh: server unreachable</translation>
+    </message>
+    <message id="network_status_online">
+        <source>The server did not respond in time. Please try again</source>
+        <translation>The server did not respond in time. Please try again</translation>
+    </message>
+    <message id="network_status_offline">
+        <source>No internet. Check your network connection</source>
+        <translation>No internet. Check your network connection</translation>
+    </message>
+    <message id="network_status_stale_tunnel">
+        <source>A stuck VPN tunnel seems to be blocking the network. Disconnect VPN and try again</source>
+        <translation>A stuck VPN tunnel seems to be blocking the network. Disconnect VPN and try again</translation>
+    </message>
+    <message id="network_status_api_unreachable">
+        <source>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</source>
+        <translation>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</translation>
+    </message>
 </context>
 </TS>

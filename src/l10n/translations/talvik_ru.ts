@@ -35,5 +35,25 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>Настройка DNS содержит недопустимые символы. Измените её в настройках.</translation>
     </message>
+    <message id="api_refresh_unreachable">
+        <source>refresh: server unreachable</source>
+        <translation>refresh: сервер недоступен</translation>
+    </message>
+    <message id="network_status_online">
+        <source>The server did not respond in time. Please try again</source>
+        <translation>Сервер не ответил вовремя. Попробуйте ещё раз</translation>
+    </message>
+    <message id="network_status_offline">
+        <source>No internet. Check your network connection</source>
+        <translation>Нет интернета. Проверьте подключение к сети</translation>
+    </message>
+    <message id="network_status_stale_tunnel">
+        <source>A stuck VPN tunnel seems to be blocking the network. Disconnect VPN and try again</source>
+        <translation>Похоже, завис VPN-туннель и блокирует сеть. Отключите VPN и повторите</translation>
+    </message>
+    <message id="network_status_api_unreachable">
+        <source>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</source>
+        <translation>Интернет есть, но сервер Talvik недоступен из вашей сети. Пробуем запасные адреса</translation>
+    </message>
 </context>
 </TS>

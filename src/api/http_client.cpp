@@ -1,0 +1,205 @@
+#include "api/http_client.h"
+
+#include "api/certificate_rule.h"
+#include "api/request_failure.h"
+#include "models/model_error.h"
+
+#include <QCoroSignal>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrlQuery>
+
+namespace talvik {
+
+namespace {
+
+// Follows one reply to its end: runs the connect and receive time-outs,
+// applies the certificate rule, refuses oversized answers, and emits done()
+// once the reply has finished for whatever reason.
+class ReplyWatch : public QObject {
+    Q_OBJECT
+public:
+    enum class Abort { None, ConnectTimeout, ReceiveTimeout, TooLarge };
+
+    ReplyWatch(QNetworkReply *reply, Clock &clock, const QString &apiHost, const HttpOptions &options)
+        : m_reply(reply)
+        , m_connectTimer(clock.createTimer())
+        , m_receiveTimer(clock.createTimer())
+        , m_receiveTimeout(options.receiveTimeout)
+    {
+        connect(m_connectTimer.get(), &Timer::timeout, this, [this] { abort(Abort::ConnectTimeout); });
+        connect(m_receiveTimer.get(), &Timer::timeout, this, [this] { abort(Abort::ReceiveTimeout); });
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            m_connectTimer->stop();
+            restartReceiveTimer();
+        });
+        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::restartReceiveTimer);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, limit = options.maxBodyBytes](qint64 received, qint64 total) {
+            if (received > limit || total > limit)
+                abort(Abort::TooLarge);
+        });
+        connect(reply, &QNetworkReply::sslErrors, this, [this, apiHost](const QList<QSslError> &errors) {
+            const QList<QSslCertificate> chain = m_reply->sslConfiguration().peerCertificateChain();
+            if (acceptsIpEndpointCertificate(m_reply->url().host(), chain, apiHost,
+                                             QDateTime::currentDateTimeUtc()))
+                m_reply->ignoreSslErrors(errors);
+            else
+                m_certificateRefused = true;
+        });
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            m_connectTimer->stop();
+            m_receiveTimer->stop();
+            m_done = true;
+            emit done();
+        });
+        m_connectTimer->start(options.connectTimeout, Timer::Mode::SingleShot);
+    }
+
+    bool isDone() const { return m_done; }
+    Abort aborted() const { return m_abort; }
+    bool certificateRefused() const { return m_certificateRefused; }
+
+signals:
+    void done();
+
+private:
+    void restartReceiveTimer()
+    {
+        if (!m_connectTimer->isActive())
+            m_receiveTimer->start(m_receiveTimeout, Timer::Mode::SingleShot);
+    }
+
+    void abort(Abort reason)
+    {
+        if (m_abort != Abort::None || m_done)
+            return;
+        m_abort = reason;
+        m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    std::unique_ptr<Timer> m_connectTimer;
+    std::unique_ptr<Timer> m_receiveTimer;
+    milliseconds m_receiveTimeout;
+    Abort m_abort = Abort::None;
+    bool m_certificateRefused = false;
+    bool m_done = false;
+};
+
+FailureKind kindOfNetworkError(QNetworkReply::NetworkError error, UnderlyingError &underlying)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        underlying = UnderlyingError::Socket;
+        return FailureKind::ConnectionError;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        underlying = UnderlyingError::Socket;
+        return FailureKind::ConnectionTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return FailureKind::Cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        underlying = UnderlyingError::TlsHandshake;
+        return FailureKind::Other;
+    default:
+        return FailureKind::Other;
+    }
+}
+
+} // namespace
+
+QJsonObject ApiResponse::object() const
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw ModelError(QStringLiteral("answer"), QStringLiteral("body"), QStringLiteral("is not a JSON object"));
+    return document.object();
+}
+
+HttpClient::HttpClient(QNetworkAccessManager &network, Clock &clock, QString apiHost, HttpOptions options)
+    : m_network(network)
+    , m_clock(clock)
+    , m_apiHost(std::move(apiHost))
+    , m_options(options)
+{
+}
+
+QUrl HttpClient::requestUrl(const QString &baseUrl, const QString &path,
+                            const QList<std::pair<QString, QString>> &query)
+{
+    QString joined = baseUrl;
+    if (joined.endsWith(QLatin1Char('/')) && path.startsWith(QLatin1Char('/')))
+        joined.chop(1);
+    joined += path;
+    QUrl url(joined);
+    if (!query.isEmpty()) {
+        QUrlQuery urlQuery;
+        for (const auto &[name, value] : query)
+            urlQuery.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(name)),
+                                  QString::fromUtf8(QUrl::toPercentEncoding(value)));
+        url.setQuery(urlQuery);
+    }
+    return url;
+}
+
+QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
+{
+    const QUrl url = requestUrl(request.baseUrl, request.path, request.query);
+    const QString shownUrl = url.toString(QUrl::RemoveQuery);
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        networkRequest.setRawHeader(it.key(), it.value());
+    const QByteArray payload
+        = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
+
+    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(networkRequest, request.method, payload);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply.data(),
+                                                                   [](QNetworkReply *r) { r->deleteLater(); });
+    ReplyWatch watch(reply, m_clock, m_apiHost, m_options);
+    if (!watch.isDone())
+        co_await qCoro(&watch, &ReplyWatch::done);
+
+    switch (watch.aborted()) {
+    case ReplyWatch::Abort::ConnectTimeout:
+        throw RequestFailure(FailureKind::ConnectionTimeout, request.method, shownUrl);
+    case ReplyWatch::Abort::ReceiveTimeout:
+        throw RequestFailure(FailureKind::ReceiveTimeout, request.method, shownUrl);
+    case ReplyWatch::Abort::TooLarge:
+        throw RequestFailure(FailureKind::Other, request.method, shownUrl,
+                             QStringLiteral("the answer is larger than %1 bytes").arg(m_options.maxBodyBytes));
+    case ReplyWatch::Abort::None:
+        break;
+    }
+    if (watch.certificateRefused())
+        throw RequestFailure(FailureKind::BadCertificate, request.method, shownUrl, reply->errorString());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const int code = status.toInt();
+        QByteArray body = reply->readAll();
+        if (code >= 200 && code <= 299)
+            co_return ApiResponse{code, std::move(body)};
+        throw RequestFailure::badResponse(request.method, shownUrl, code, std::move(body));
+    }
+
+    UnderlyingError underlying = UnderlyingError::None;
+    const FailureKind kind = kindOfNetworkError(reply->error(), underlying);
+    throw RequestFailure(kind, request.method, shownUrl, reply->errorString(), underlying);
+}
+
+} // namespace talvik
+
+#include "http_client.moc"

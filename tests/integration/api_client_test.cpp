@@ -1,0 +1,294 @@
+// The HTTP pipeline against a real talvik-service over TLS on loopback.
+
+#include "api/api_client.h"
+#include "api/api_endpoints.h"
+#include "api/request_failure.h"
+#include "l10n/l10n.h"
+#include "models/record_lists.h"
+#include "platform/deployment_settings.h"
+#include "platform/fake/memory_preferences_store.h"
+#include "platform/fake/memory_secure_store.h"
+#include "platform/qt/event_loop_clock.h"
+
+#include "local_service.h"
+#include "loopback_http.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace talvik;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<RequestFailure> failureOf(QCoro::Task<ApiResponse> &&task)
+{
+    try {
+        test::waitFor(std::move(task));
+    } catch (const RequestFailure &failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+ApiRequest get(const QString &path)
+{
+    ApiRequest request;
+    request.path = path;
+    return request;
+}
+
+ApiRequest post(const QString &path, const QJsonObject &body = {})
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.path = path;
+    request.body = body;
+    return request;
+}
+
+} // namespace
+
+class ApiClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { trustTestCertificateAuthority(); }
+
+    // The API host is "localhost"; its default base URL (port 443) is dead,
+    // the fallback URLs given here lead to the service. The first of them is
+    // made the active endpoint, as if an earlier run had failed over to it.
+    void makeClient(const QStringList &fallbackUrls, HttpOptions options = {})
+    {
+        DeploymentSettings deployment = DeploymentSettings::compiledDefaults();
+        deployment.apiHost = QStringLiteral("localhost");
+        deployment.fallbackUrls = fallbackUrls.join(QLatin1Char(','));
+        endpoints = std::make_unique<ApiEndpoints>(preferences, deployment);
+        endpoints->load();
+        endpoints->markWorking(fallbackUrls.first());
+        client = std::make_unique<ApiClient>(secure, preferences, *endpoints, clock, options);
+        client->start();
+    }
+
+    // Signs in through the pipeline and stores the tokens.
+    void signIn(const QString &email = QStringLiteral("alice@example.test"))
+    {
+        test::waitFor(client->send(post("/auth/email/request", {{"email", email}})));
+        const ApiResponse answer = test::waitFor(client->send(post(
+            "/auth/email/verify", {{"email", email}, {"code", service->latestCode(email)}})));
+        const QJsonObject body = answer.object();
+        test::waitFor(client->saveTokens(body["access_token"].toString(), body["refresh_token"].toString()));
+    }
+
+    QString stored(QLatin1String key) { return secure.values().value(key); }
+
+    MemorySecureStore secure;
+    MemoryPreferencesStore preferences;
+    EventLoopClock clock;
+    std::unique_ptr<LocalService> service = std::make_unique<LocalService>();
+    std::unique_ptr<ApiEndpoints> endpoints;
+    std::unique_ptr<ApiClient> client;
+};
+
+TEST_F(ApiClientTest, SignedInRequestsCarryTheTokenAndTheLanguage)
+{
+    makeClient({service->ipBaseUrl()});
+    signIn();
+    const ApiResponse me = test::waitFor(client->send(get("/me")));
+    EXPECT_EQ(me.object()["email"].toString(), "alice@example.test");
+
+    // The service answers errors in the language of X-App-Language.
+    detail::setCurrentLanguage(AppLanguage::Russian);
+    auto failure = failureOf(client->send(post("/auth/email/verify", {{"email", "alice@example.test"}, {"code", "000000"}})));
+    detail::setCurrentLanguage(AppLanguage::English);
+    ASSERT_TRUE(failure && failure->hasResponse());
+    const QString error = QJsonDocument::fromJson(failure->body()).object()["error"].toString();
+    EXPECT_TRUE(error.contains(QRegularExpression("[а-яА-Я]"))) << error.toStdString();
+}
+
+TEST_F(ApiClientTest, UnauthorizedOnSignInPathsPassesStraightThrough)
+{
+    makeClient({service->ipBaseUrl()});
+    signIn();
+    service->addFault({{"method", "POST"}, {"path", "/v1/auth/email/verify"}, {"status", 401}});
+    const auto failure = failureOf(client->send(post("/auth/email/verify", {{"email", "a@b.test"}, {"code", "123456"}})));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->status(), 401);
+    EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 0);
+    EXPECT_FALSE(stored(kAccessTokenKey).isEmpty());
+}
+
+TEST_F(ApiClientTest, ConcurrentRefusedTokensShareOneRefreshAndEachRequestIsRepeated)
+{
+    makeClient({service->ipBaseUrl()});
+    signIn();
+    const QString oldRefresh = stored(kRefreshTokenKey);
+    secure.values().insert(kAccessTokenKey, "stale-access-token");
+
+    auto first = client->send(get("/me"));
+    auto second = client->send(get("/me"));
+    auto third = client->send(get("/me"));
+    for (auto *task : {&first, &second, &third})
+        EXPECT_EQ(test::waitFor(std::move(*task)).object()["email"].toString(), "alice@example.test");
+
+    EXPECT_EQ(service->waitForRequestCount("GET", "/v1/me", 6), 6);
+    EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 1);
+    EXPECT_NE(stored(kAccessTokenKey), "stale-access-token");
+    EXPECT_NE(stored(kRefreshTokenKey), oldRefresh); // the service rotates it
+}
+
+TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenReplacesOnlyTheAccessToken)
+{
+    makeClient({service->ipBaseUrl()});
+    signIn();
+    const QString refresh = stored(kRefreshTokenKey);
+    secure.values().insert(kAccessTokenKey, "stale-access-token");
+    service->addFault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"status", 200},
+                       {"body", QJsonObject{{"access_token", "issued-without-refresh"}}}, {"times", 1}});
+
+    // The repeat with the (invented) new token is refused again: the caller
+    // gets its 401, and nothing refreshes a second time.
+    const auto failure = failureOf(client->send(get("/me")));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->status(), 401);
+    EXPECT_EQ(stored(kAccessTokenKey), "issued-without-refresh");
+    EXPECT_EQ(stored(kRefreshTokenKey), refresh);
+    EXPECT_EQ(service->waitForRequestCount("GET", "/v1/me", 2), 2);
+    EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 1);
+}
+
+TEST_F(ApiClientTest, RefusedRefreshEndsTheSessionButAServerErrorKeepsIt)
+{
+    struct Case {
+        int refreshStatus;
+        bool sessionEnds;
+    };
+    for (const Case c : {Case{403, true}, Case{401, true}, Case{502, false}, Case{500, false}}) {
+        SCOPED_TRACE(c.refreshStatus);
+        service = std::make_unique<LocalService>();
+        makeClient({service->ipBaseUrl()});
+        signIn();
+        secure.values().insert(kAccessTokenKey, "stale-access-token");
+        secure.values().insert(kCachedUserKey, "{}");
+        service->addFault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"status", c.refreshStatus}});
+        int expiredCalls = 0;
+        client->onSessionExpired = [&] { ++expiredCalls; };
+
+        const auto failure = failureOf(client->send(get("/me")));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->status(), 401);
+        EXPECT_EQ(expiredCalls, c.sessionEnds ? 1 : 0);
+        EXPECT_EQ(secure.values().contains(kAccessTokenKey), !c.sessionEnds);
+        EXPECT_EQ(secure.values().contains(kRefreshTokenKey), !c.sessionEnds);
+        EXPECT_EQ(secure.values().contains(kCachedUserKey), !c.sessionEnds);
+    }
+}
+
+TEST_F(ApiClientTest, ReceiveTimeOutRetriesAGetButNeverAPost)
+{
+    // A retry always waits 1 s first, so the time taken tells whether one
+    // happened; the answers are held back far longer than the receive time-out.
+    makeClient({service->ipBaseUrl()}, HttpOptions{.connectTimeout = 2s, .receiveTimeout = 300ms});
+    service->addFault({{"method", "GET"}, {"path", "/v1/version"}, {"delay_ms", 5000}, {"times", 1}});
+    ApiRequest version = get("/version");
+    version.query = {{"platform", "windows"}};
+    auto started = clock.monotonicNow();
+    EXPECT_EQ(test::waitFor(client->send(version)).status, 200);
+    EXPECT_GE(clock.monotonicNow() - started, 1s);
+
+    service->addFault({{"method", "POST"}, {"path", "/v1/auth/email/request"}, {"delay_ms", 5000}, {"times", 1}});
+    started = clock.monotonicNow();
+    const auto failure = failureOf(client->send(post("/auth/email/request", {{"email", "bob@example.test"}})));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), FailureKind::ReceiveTimeout);
+    EXPECT_LT(clock.monotonicNow() - started, 1s);
+}
+
+TEST_F(ApiClientTest, FailOverMakesTheAnsweringEndpointActiveAndPersistsIt)
+{
+    const QString dead = QStringLiteral("https://127.0.0.1:%1/v1").arg(closedPort());
+    makeClient({dead, service->ipBaseUrl()});
+    ASSERT_EQ(client->baseUrl(), dead);
+
+    const auto started = clock.monotonicNow();
+    ApiRequest version = get("/version");
+    version.query = {{"platform", "windows"}};
+    EXPECT_EQ(test::waitFor(client->send(version)).status, 200);
+    // Two more tries on the dead endpoint after 1 s and 2 s, then the others.
+    EXPECT_GE(clock.monotonicNow() - started, 3s);
+    EXPECT_EQ(client->baseUrl(), service->ipBaseUrl());
+    EXPECT_EQ(preferences.string("api_endpoint_active_v1"), std::optional<QString>(service->ipBaseUrl()));
+
+    // The next request goes there directly.
+    const auto again = clock.monotonicNow();
+    test::waitFor(client->send(version));
+    EXPECT_LT(clock.monotonicNow() - again, 1s);
+    EXPECT_EQ(service->waitForRequestCount("GET", "/v1/version", 2), 2);
+}
+
+TEST_F(ApiClientTest, CertificateRuleForIpEndpoints)
+{
+    struct Case {
+        const char *certificate;
+        bool accepted;
+    };
+    // name-only: trusted and naming the API host, but not the address: accepted.
+    for (const Case c : {Case{"name-only", true}, Case{"wrong-name", false}, Case{"expired", false},
+                         Case{"untrusted", false}}) {
+        SCOPED_TRACE(c.certificate);
+        service = std::make_unique<LocalService>(LocalService::Options{.certificate = c.certificate});
+        makeClient({service->ipBaseUrl()});
+        ApiRequest version = get("/version");
+        version.query = {{"platform", "windows"}};
+        version.noFailover = true;
+        const auto failure = failureOf(client->send(version));
+        if (c.accepted) {
+            EXPECT_FALSE(failure) << failure->what();
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->kind(), FailureKind::BadCertificate) << failure->what();
+        }
+    }
+}
+
+TEST_F(ApiClientTest, NamedEndpointIsVerifiedByItsNameAlone)
+{
+    service = std::make_unique<LocalService>(LocalService::Options{.certificate = "name-only"});
+    makeClient({service->namedBaseUrl()});
+    EXPECT_EQ(test::waitFor(client->send(get("/endpoints"))).status, 200);
+
+    service = std::make_unique<LocalService>(LocalService::Options{.certificate = "wrong-name"});
+    makeClient({service->namedBaseUrl()});
+    ApiRequest request = get("/endpoints");
+    request.noFailover = true;
+    const auto failure = failureOf(client->send(request));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), FailureKind::BadCertificate);
+}
+
+TEST_F(ApiClientTest, HostHeaderOnlyForIpEndpoints)
+{
+    HeaderRecorder ipRecorder;
+    makeClient({QStringLiteral("http://127.0.0.1:%1/v1").arg(ipRecorder.serverPort())});
+    test::waitFor(client->send(get("/endpoints")));
+    EXPECT_EQ(ipRecorder.header("Host"), "localhost");
+    EXPECT_EQ(ipRecorder.header("X-App-Language"), "en");
+
+    // A copy of a request that had the header loses it on a named endpoint.
+    HeaderRecorder namedRecorder;
+    makeClient({QStringLiteral("http://localhost:%1/v1").arg(namedRecorder.serverPort())});
+    ApiRequest request = get("/endpoints");
+    request.headers.insert("Host", "localhost");
+    test::waitFor(client->send(request));
+    EXPECT_EQ(namedRecorder.header("Host"), QStringLiteral("localhost:%1").arg(namedRecorder.serverPort()).toUtf8());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    detail::setCurrentLanguage(AppLanguage::English);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -2,6 +2,7 @@
 
 #include "app/app_container.h"
 #include "app/launch_decision.h"
+#include "api/tls_trust.h"
 #include "app/platform_services.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "talvik: %s\n", error.what());
         return 1;
     }
+
+    // A development CA named by the deployment settings joins the system's roots.
+    if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
+        std::fprintf(stderr, "talvik: no certificate in %s\n", qPrintable(platform.deployment.extraCaFile));
 
     // 2. Firewall clean-up of rules a crashed run left behind: arrives with the
     //    security service.

@@ -78,7 +78,7 @@ void ApiEndpoints::load()
 
 QStringList ApiEndpoints::ordered() const
 {
-    QStringList result{m_active};
+    QStringList result {m_active};
     for (const QString &url : m_urls) {
         if (url != m_active)
             result.append(url);
@@ -163,9 +163,11 @@ QStringList ApiEndpoints::split(const QString &commaSeparated)
 
 bool ApiEndpoints::isConnectivityErrorText(const QString &text)
 {
-    static const std::array<QLatin1String, 5> markers{
-        QLatin1String("SocketException"), QLatin1String("HandshakeException"),
-        QLatin1String("Connection refused"), QLatin1String("Connection reset"),
+    static const std::array<QLatin1String, 5> markers {
+        QLatin1String("SocketException"),
+        QLatin1String("HandshakeException"),
+        QLatin1String("Connection refused"),
+        QLatin1String("Connection reset"),
         QLatin1String("Failed host lookup"),
     };
     for (const QLatin1String marker : markers) {

@@ -27,9 +27,9 @@ struct DeploymentSettings;
 class ApiEndpoints {
 public:
     // The last valid list from the server, in the server's order.
-    static constexpr QLatin1String kListKey{"api_endpoints_v1"};
+    static constexpr QLatin1String kListKey {"api_endpoints_v1"};
     // The base URL that last answered after a fail-over.
-    static constexpr QLatin1String kActiveKey{"api_endpoint_active_v1"};
+    static constexpr QLatin1String kActiveKey {"api_endpoint_active_v1"};
 
     // Keeps a reference to the store, which must outlive the registry.
     ApiEndpoints(PreferencesStore &store, const DeploymentSettings &deployment);

@@ -35,10 +35,17 @@ public:
             m_connectTimer->stop();
             restartReceiveTimer();
         });
-        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::restartReceiveTimer);
-        connect(reply, &QNetworkReply::downloadProgress, this, [this, limit = options.maxBodyBytes](qint64 received, qint64 total) {
-            if (received > limit || total > limit)
+        // The answer stays buffered in the reply until it ends: refuse one that
+        // announces or reaches more than the limit.
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, limit = options.maxBodyBytes] {
+            if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limit)
                 abort(Abort::TooLarge);
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this, limit = options.maxBodyBytes] {
+            if (m_reply->bytesAvailable() > limit)
+                abort(Abort::TooLarge);
+            else
+                restartReceiveTimer();
         });
         connect(reply, &QNetworkReply::sslErrors, this, [this, apiHost](const QList<QSslError> &errors) {
             const QList<QSslCertificate> chain = m_reply->sslConfiguration().peerCertificateChain();

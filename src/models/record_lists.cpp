@@ -11,8 +11,7 @@ namespace talvik {
 
 namespace {
 
-template<class Record>
-QList<Record> recordsFromJson(const QJsonValue &body, const QString &listName)
+template<class Record> QList<Record> recordsFromJson(const QJsonValue &body, const QString &listName)
 {
     if (!body.isArray())
         throw ModelError(listName, QStringLiteral("$"), QStringLiteral("is not an array"));
@@ -29,8 +28,8 @@ QList<Record> recordsFromJson(const QJsonValue &body, const QString &listName)
 }
 
 template<class Record>
-std::optional<QList<Record>> recordsFromCache(const PreferencesStore &store, const QString &key,
-                                              const QString &listName)
+std::optional<QList<Record>> recordsFromCache(
+    const PreferencesStore &store, const QString &key, const QString &listName)
 {
     const std::optional<QString> text = store.string(key);
     if (!text || text->isEmpty())
@@ -46,12 +45,21 @@ std::optional<QList<Record>> recordsFromCache(const PreferencesStore &store, con
     }
 }
 
+void appendEscapedUnit(QString &out, char16_t unit)
+{
+    out.append(QStringLiteral("\\u%1").arg(static_cast<uint>(unit), 4, 16, QLatin1Char('0')));
+}
+
 // A JSON string literal for `text`: quotes, backslashes and the control
-// characters below U+0020 are escaped, everything else is kept.
+// characters below U+0020 are escaped, everything else is kept. A surrogate
+// without its partner (which the JSON reader lets through from a "\ud800"
+// escape) is escaped too: as a raw code unit it would not survive the store's
+// UTF-8, and the record would not read back unchanged.
 void appendJsonString(QString &out, const QString &text)
 {
     out.append(QLatin1Char('"'));
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case '"':
             out.append(QLatin1String("\\\""));
@@ -75,10 +83,16 @@ void appendJsonString(QString &out, const QString &text)
             out.append(QLatin1String("\\t"));
             break;
         default:
-            if (c.unicode() < 0x20)
-                out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
-            else
+            if (c.unicode() < 0x20) {
+                appendEscapedUnit(out, c.unicode());
+            } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
                 out.append(c);
+                out.append(text.at(++i));
+            } else if (c.isSurrogate()) {
+                appendEscapedUnit(out, c.unicode());
+            } else {
+                out.append(c);
+            }
         }
     }
     out.append(QLatin1Char('"'));

@@ -24,7 +24,7 @@ Region Region::fromJson(const QJsonObject &json)
 
 QJsonObject Region::toJson() const
 {
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("slug"), m_slug},
         {QStringLiteral("display_name"), m_displayName},
         {QStringLiteral("country_code"), m_countryCode},

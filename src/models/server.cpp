@@ -38,7 +38,7 @@ Server Server::fromJson(const QJsonObject &json)
 
 QJsonObject Server::toJson() const
 {
-    QJsonObject json{
+    QJsonObject json {
         {QStringLiteral("id"), m_id},
         {QStringLiteral("name"), m_name},
         {QStringLiteral("city"), m_city},

@@ -20,7 +20,7 @@ User User::fromJson(const QJsonObject &json)
 
 QJsonObject User::toJson() const
 {
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("id"), m_id},
         {QStringLiteral("email"), m_email},
         {QStringLiteral("name"), m_name},

@@ -28,7 +28,7 @@ VersionInfo VersionInfo::fromJson(const QJsonObject &json)
 
 QJsonObject VersionInfo::toJson() const
 {
-    QJsonObject json{
+    QJsonObject json {
         {QStringLiteral("latest"), m_latest},
         {QStringLiteral("download_url"), QString()},
         {QStringLiteral("required"), m_required},
@@ -58,7 +58,7 @@ std::array<qint64, 3> VersionInfo::parts(const QString &version)
             kept.append(c);
     }
     const QStringList pieces = kept.split(QLatin1Char('.'));
-    std::array<qint64, 3> numbers{0, 0, 0};
+    std::array<qint64, 3> numbers {0, 0, 0};
     for (qsizetype i = 0; i < 3 && i < pieces.size(); ++i) {
         bool ok = false;
         const qint64 n = pieces[i].toLongLong(&ok);

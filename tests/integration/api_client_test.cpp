@@ -270,14 +270,14 @@ TEST_F(ApiClientTest, NamedEndpointIsVerifiedByItsNameAlone)
 
 TEST_F(ApiClientTest, HostHeaderOnlyForIpEndpoints)
 {
-    HeaderRecorder ipRecorder;
+    CannedHttpServer ipRecorder;
     makeClient({QStringLiteral("http://127.0.0.1:%1/v1").arg(ipRecorder.serverPort())});
     test::waitFor(client->send(get("/endpoints")));
     EXPECT_EQ(ipRecorder.header("Host"), "localhost");
     EXPECT_EQ(ipRecorder.header("X-App-Language"), "en");
 
     // A copy of a request that had the header loses it on a named endpoint.
-    HeaderRecorder namedRecorder;
+    CannedHttpServer namedRecorder;
     makeClient({QStringLiteral("http://localhost:%1/v1").arg(namedRecorder.serverPort())});
     ApiRequest request = get("/endpoints");
     request.headers.insert("Host", "localhost");

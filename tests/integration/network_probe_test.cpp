@@ -52,7 +52,7 @@ protected:
 TEST_F(NetworkProbeTest, BackendAnsweringAnywhereIsOnline)
 {
     LocalService service;
-    HeaderRecorder checkPage(204);
+    CannedHttpServer checkPage(204);
     // The service answers /health; a second, dead endpoint before it is skipped.
     EXPECT_EQ(test::waitFor(probe({deadUrl(), service.ipBaseUrl()}, {checkPage.url()}).check()),
               NetworkStatus::Online);
@@ -83,7 +83,7 @@ TEST_F(NetworkProbeTest, WhereTheNetworkBreaks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        HeaderRecorder checkPage(204);
+        CannedHttpServer checkPage(204);
         const QStringList pages = c.internetAnswers ? QStringList{deadUrl("/generate_204"), checkPage.url()}
                                                     : QStringList{deadUrl("/generate_204")};
         tunnel.stageAnswer = c.stage;

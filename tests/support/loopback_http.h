@@ -12,28 +12,24 @@ inline int closedPort()
     return probe.serverPort();
 }
 
-// A plain HTTP listener on loopback that answers every request with a fixed
-// status and records the last request it got.
-class HeaderRecorder : public QTcpServer {
+// A plain HTTP listener on loopback that answers every request with a canned
+// status and body, and records the last request it got.
+class CannedHttpServer : public QTcpServer {
 public:
-    explicit HeaderRecorder(int status = 200)
+    explicit CannedHttpServer(int status = 200, QByteArray body = "{}")
+        : m_status(status)
+        , m_body(status == 204 ? QByteArray() : std::move(body))
     {
         listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this, status] {
+        connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, status] {
-                received += socket->readAll();
-                if (!received.contains("\r\n\r\n"))
-                    return;
-                ++requests;
-                const QByteArray body = status == 204 ? QByteArray() : QByteArray("{}");
-                socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n"
-                              "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
-                              + body);
-                socket->disconnectFromHost();
-            });
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
         });
     }
+
+    // Announces an answer of `declaredLength` bytes, sends a first part of it
+    // and then keeps the connection open without sending more.
+    void announceLargeBody(qint64 declaredLength) { m_declaredLength = declaredLength; }
 
     QString url(const char *path = "/") const
     {
@@ -51,4 +47,26 @@ public:
 
     QByteArray received;
     int requests = 0;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        received = socket->readAll();
+        if (!received.contains("\r\n\r\n"))
+            return;
+        ++requests;
+        const QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Type: application/json\r\n";
+        if (m_declaredLength > 0) {
+            socket->write(head + "Content-Length: " + QByteArray::number(m_declaredLength) + "\r\n\r\n"
+                          + QByteArray(64 * 1024, 'x'));
+            return;
+        }
+        socket->write(head + "Content-Length: " + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n"
+                      + m_body);
+        socket->disconnectFromHost();
+    }
+
+    int m_status;
+    QByteArray m_body;
+    qint64 m_declaredLength = 0;
 };

@@ -43,7 +43,7 @@ TEST_F(ApiEndpointsTest, BeforeLoadOnlyTheDefault)
     ApiEndpoints endpoints(m_store, m_deployment);
     EXPECT_EQ(endpoints.defaultBaseUrl(), kDefault);
     EXPECT_EQ(endpoints.apiHost(), "api.test.local");
-    EXPECT_EQ(endpoints.ordered(), QStringList{kDefault});
+    EXPECT_EQ(endpoints.ordered(), QStringList {kDefault});
     EXPECT_EQ(endpoints.active(), kDefault);
     EXPECT_TRUE(endpoints.alternativesTo(kDefault).isEmpty());
     // Nothing to switch to yet.
@@ -54,14 +54,15 @@ TEST_F(ApiEndpointsTest, BeforeLoadOnlyTheDefault)
 TEST_F(ApiEndpointsTest, LoadAppendsValidStoredEntriesOnceAndRestoresActive)
 {
     m_store.setStringList(ApiEndpoints::kListKey,
-                          {kServerA, "http://plain.test.local/v1", "https:///v1", "https://x.test.local/v1#top",
-                           "https://bad host/v1", "not a url", kDefault, kFallbackIp, kServerB, kServerA});
+        {kServerA, "http://plain.test.local/v1", "https:///v1", "https://x.test.local/v1#top",
+            "https://bad host/v1", "not a url", kDefault, kFallbackIp, kServerB, kServerA});
     m_store.setString(ApiEndpoints::kActiveKey, kServerB);
     ApiEndpoints endpoints = loaded();
-    EXPECT_EQ(endpoints.urls(), (QStringList{kDefault, kFallbackIp, kFallbackName, kServerA, kServerB}));
+    EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerA, kServerB}));
     EXPECT_EQ(endpoints.active(), kServerB);
-    EXPECT_EQ(endpoints.ordered(), (QStringList{kServerB, kDefault, kFallbackIp, kFallbackName, kServerA}));
-    EXPECT_EQ(endpoints.alternativesTo(kDefault), (QStringList{kServerB, kFallbackIp, kFallbackName, kServerA}));
+    EXPECT_EQ(endpoints.ordered(), (QStringList {kServerB, kDefault, kFallbackIp, kFallbackName, kServerA}));
+    EXPECT_EQ(
+        endpoints.alternativesTo(kDefault), (QStringList {kServerB, kFallbackIp, kFallbackName, kServerA}));
     EXPECT_EQ(endpoints.alternativesTo("https://unknown.test.local/v1"), endpoints.ordered());
 
     // Runs once: what is stored later is not read.
@@ -74,17 +75,17 @@ TEST_F(ApiEndpointsTest, LoadAppendsValidStoredEntriesOnceAndRestoresActive)
 
 TEST_F(ApiEndpointsTest, StaleOrMalformedStoredValuesLeaveTheBuiltInPart)
 {
-    const QStringList builtIn{kDefault, kFallbackIp, kFallbackName};
+    const QStringList builtIn {kDefault, kFallbackIp, kFallbackName};
     struct Case {
         const char *what;
         QVariant list;
         QVariant active;
     } cases[] = {
-        {"stale active", QStringList{kServerA}, "https://gone.test.local/v1"},
-        {"active not a text", QStringList{}, 42},
-        {"list of numbers", QVariantList{1, 2}, kServerA},
+        {"stale active", QStringList {kServerA}, "https://gone.test.local/v1"},
+        {"active not a text", QStringList {}, 42},
+        {"list of numbers", QVariantList {1, 2}, kServerA},
         {"list is a number", 7, kServerA},
-        {"list of mixed values", QVariantList{kServerA, 3}, kServerA},
+        {"list of mixed values", QVariantList {kServerA, 3}, kServerA},
     };
     for (const Case &c : cases) {
         m_store.values().clear();
@@ -111,7 +112,7 @@ TEST_F(ApiEndpointsTest, MarkWorkingSwitchesOnlyToKnownUrlsAndPersists)
 
     endpoints.markWorking(kFallbackIp);
     EXPECT_EQ(endpoints.active(), kFallbackIp);
-    EXPECT_EQ(endpoints.ordered(), (QStringList{kFallbackIp, kDefault, kFallbackName}));
+    EXPECT_EQ(endpoints.ordered(), (QStringList {kFallbackIp, kDefault, kFallbackName}));
     EXPECT_EQ(loaded().active(), kFallbackIp) << "the next run starts with it";
 }
 
@@ -120,22 +121,24 @@ TEST_F(ApiEndpointsTest, ServerListWithoutValidEntriesChangesNothing)
     m_store.setStringList(ApiEndpoints::kListKey, {kServerA});
     ApiEndpoints endpoints = loaded();
     endpoints.markWorking(kServerA);
-    for (const QStringList &list : {QStringList{}, QStringList{"http://a.test.local/v1", "", "ftp://x/v1"}}) {
+    for (const QStringList &list :
+        {QStringList {}, QStringList {"http://a.test.local/v1", "", "ftp://x/v1"}}) {
         endpoints.updateFromServer(list);
-        EXPECT_EQ(endpoints.urls(), (QStringList{kDefault, kFallbackIp, kFallbackName, kServerA}));
+        EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerA}));
         EXPECT_EQ(endpoints.active(), kServerA);
-        EXPECT_EQ(m_store.stringList(ApiEndpoints::kListKey), QStringList{kServerA});
+        EXPECT_EQ(m_store.stringList(ApiEndpoints::kListKey), QStringList {kServerA});
     }
 }
 
 TEST_F(ApiEndpointsTest, ServerListIsStoredAndMergedWithoutDuplicates)
 {
     ApiEndpoints endpoints = loaded();
-    endpoints.updateFromServer({kFallbackIp, kServerB, "http://a.test.local/v1", kDefault, kServerA, kServerB});
-    EXPECT_EQ(endpoints.urls(), (QStringList{kDefault, kFallbackIp, kFallbackName, kServerB, kServerA}));
+    endpoints.updateFromServer(
+        {kFallbackIp, kServerB, "http://a.test.local/v1", kDefault, kServerA, kServerB});
+    EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerB, kServerA}));
     // The valid entries as the server sent them.
     EXPECT_EQ(m_store.stringList(ApiEndpoints::kListKey),
-              (QStringList{kFallbackIp, kServerB, kDefault, kServerA, kServerB}));
+        (QStringList {kFallbackIp, kServerB, kDefault, kServerA, kServerB}));
     EXPECT_EQ(loaded().urls(), endpoints.urls()) << "a later run reads the same list";
 }
 
@@ -145,7 +148,7 @@ TEST_F(ApiEndpointsTest, ServerListDroppingTheActiveEntryFallsBackToTheDefaultIn
     ApiEndpoints endpoints = loaded();
     endpoints.markWorking(kServerA);
     endpoints.updateFromServer({kServerB});
-    EXPECT_EQ(endpoints.urls(), (QStringList{kDefault, kFallbackIp, kFallbackName, kServerB}));
+    EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerB}));
     EXPECT_EQ(endpoints.active(), kDefault);
     EXPECT_EQ(m_store.string(ApiEndpoints::kActiveKey), kServerA);
     EXPECT_EQ(loaded().active(), kDefault) << "the stale stored value is ignored";
@@ -162,10 +165,9 @@ TEST(ApiEndpointsStatic, IpHostsAndUrls)
         const char *host;
         bool ip;
     } hosts[] = {
-        {"10.0.0.1", true},   {"999.1.2.3", true},  {"::1", true},      {"a:b", true},
-        {"api.test.local", false}, {"", false},     {"1.2.3", false},   {"1.2.3.4.5", false},
-        {"1.2.3.1234", false}, {"1.2.3.", false},   {"a.b.c.d", false}, {"10.0.0.1\n", false},
-        {"١.١.١.١", false}, // digits of another script
+        {"10.0.0.1", true}, {"999.1.2.3", true}, {"::1", true}, {"a:b", true}, {"api.test.local", false},
+        {"", false}, {"1.2.3", false}, {"1.2.3.4.5", false}, {"1.2.3.1234", false}, {"1.2.3.", false},
+        {"a.b.c.d", false}, {"10.0.0.1\n", false}, {"١.١.١.١", false}, // digits of another script
     };
     for (const HostCase &c : hosts)
         EXPECT_EQ(ApiEndpoints::isIpHost(QString::fromUtf8(c.host)), c.ip) << c.host;
@@ -207,7 +209,7 @@ TEST(ApiEndpointsStatic, ValidBaseUrls)
     for (const Case &c : cases)
         EXPECT_EQ(ApiEndpoints::isValid(QString::fromUtf8(c.url)), c.valid) << c.url;
 
-    EXPECT_EQ(ApiEndpoints::split(" a , ,b,,  c  "), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ApiEndpoints::split(" a , ,b,,  c  "), (QStringList {"a", "b", "c"}));
     EXPECT_TRUE(ApiEndpoints::split(" , ").isEmpty());
 }
 

@@ -17,27 +17,27 @@ namespace {
 
 QJsonObject serverJson()
 {
-    return QJsonObject{{"id", "node-1"}, {"name", "Frankfurt 1"}, {"city", "Frankfurt"}, {"country_code", "de"}};
+    return QJsonObject {
+        {"id", "node-1"}, {"name", "Frankfurt 1"}, {"city", "Frankfurt"}, {"country_code", "de"}};
 }
 
 QJsonObject regionJson()
 {
-    return QJsonObject{{"slug", "de"}, {"display_name", "Germany"}, {"country_code", "de"}};
+    return QJsonObject {{"slug", "de"}, {"display_name", "Germany"}, {"country_code", "de"}};
 }
 
 QJsonObject userJson()
 {
-    return QJsonObject{{"id", "u-1"}, {"email", "ann@example.org"}, {"name", "Ann"}};
+    return QJsonObject {{"id", "u-1"}, {"email", "ann@example.org"}, {"name", "Ann"}};
 }
 
 QJsonObject versionJson()
 {
-    return QJsonObject{{"latest", "1.4.2"}, {"download_url", "https://example.org/setup.exe"}};
+    return QJsonObject {{"latest", "1.4.2"}, {"download_url", "https://example.org/setup.exe"}};
 }
 
 // The key named by the ModelError that reading `json` raises, or "" when it reads.
-template<class Record>
-QString failingKey(const QJsonObject &json)
+template<class Record> QString failingKey(const QJsonObject &json)
 {
     try {
         Record::fromJson(json);
@@ -65,16 +65,16 @@ struct MalformedCase {
 TEST(Records, RequiredOptionalAndTypeRulesPerKey)
 {
     const auto server = [](const char *key, QJsonValue value, bool fails) {
-        return MalformedCase{"server", serverJson, failingKey<Server>, key, value, fails};
+        return MalformedCase {"server", serverJson, failingKey<Server>, key, value, fails};
     };
     const auto region = [](const char *key, QJsonValue value, bool fails) {
-        return MalformedCase{"region", regionJson, failingKey<Region>, key, value, fails};
+        return MalformedCase {"region", regionJson, failingKey<Region>, key, value, fails};
     };
     const auto user = [](const char *key, QJsonValue value, bool fails) {
-        return MalformedCase{"user", userJson, failingKey<User>, key, value, fails};
+        return MalformedCase {"user", userJson, failingKey<User>, key, value, fails};
     };
     const auto version = [](const char *key, QJsonValue value, bool fails) {
-        return MalformedCase{"version", versionJson, failingKey<VersionInfo>, key, value, fails};
+        return MalformedCase {"version", versionJson, failingKey<VersionInfo>, key, value, fails};
     };
     const QJsonValue null(QJsonValue::Null);
 
@@ -86,7 +86,7 @@ TEST(Records, RequiredOptionalAndTypeRulesPerKey)
         server("country_code", true, true),
         region("slug", kRemove, true),
         region("display_name", null, true),
-        region("country_code", QJsonArray{"de"}, true),
+        region("country_code", QJsonArray {"de"}, true),
         user("id", kRemove, true),
         user("email", null, true),
         user("name", 1, true),
@@ -104,7 +104,7 @@ TEST(Records, RequiredOptionalAndTypeRulesPerKey)
         region("is_favourite", "true", true),
         region("is_available", 1, true),
         region("ping_host", 5, true),
-        region("cities", QJsonArray{}, true),
+        region("cities", QJsonArray {}, true),
         region("is_available", null, false),
         region("nodes_total", null, false),
         user("role", 1, true),
@@ -122,19 +122,19 @@ TEST(Records, RequiredOptionalAndTypeRulesPerKey)
         server("wg_pubkey", null, false),
         server("cpu_percent", "12", true),
         server("cpu_percent", 12.5, false),
-        server("ram_percent", QJsonObject{}, true),
+        server("ram_percent", QJsonObject {}, true),
         server("connected_peers", 1.5, true),
         server("connected_peers", "3", true),
         server("connected_peers", 3, false),
         server("protocols", "wireguard", true),
-        server("protocols", QJsonArray{"wireguard", "awg"}, false),
+        server("protocols", QJsonArray {"wireguard", "awg"}, false),
         region("sort_order", "1", true),
-        region("avg_load_percent", QJsonObject{}, true),
+        region("avg_load_percent", QJsonObject {}, true),
         region("avg_load_percent", 42.5, false),
         user("avatar_url", 5, true),
         user("avatar_url", "https://example.org/a.png", false),
         // Unknown keys are ignored whatever they hold.
-        server("extra", QJsonObject{}, false),
+        server("extra", QJsonObject {}, false),
     };
     for (const MalformedCase &c : cases) {
         QJsonObject json = c.base();
@@ -234,22 +234,26 @@ TEST(Records, ToJsonReadsBackToTheSameRecord)
     EXPECT_EQ(Server::fromJson(noEndpoint.toJson()), noEndpoint);
 
     const Region region = Region().copyWith({.slug = "nl",
-                                             .displayName = "Netherlands",
-                                             .countryCode = "NL",
-                                             .nodesTotal = 4,
-                                             .nodesOnline = 3,
-                                             .isFavourite = true,
-                                             .isAvailable = true,
-                                             .pingHost = "nl.example.net",
-                                             .cities = "Amsterdam"});
+        .displayName = "Netherlands",
+        .countryCode = "NL",
+        .nodesTotal = 4,
+        .nodesOnline = 3,
+        .isFavourite = true,
+        .isAvailable = true,
+        .pingHost = "nl.example.net",
+        .cities = "Amsterdam"});
     EXPECT_EQ(Region::fromJson(region.toJson()), region);
 
-    const User user = User().copyWith(
-        {.id = "u-2", .email = "b@example.org", .name = "Bo", .role = "admin", .isVerified = true, .totpEnabled = true});
+    const User user = User().copyWith({.id = "u-2",
+        .email = "b@example.org",
+        .name = "Bo",
+        .role = "admin",
+        .isVerified = true,
+        .totpEnabled = true});
     EXPECT_EQ(User::fromJson(user.toJson()), user);
 
-    for (const VersionInfo &version :
-         {VersionInfo("2.0.1", "https://example.org/Setup.exe", true), VersionInfo("2.0.1", std::nullopt, false)})
+    for (const VersionInfo &version : {VersionInfo("2.0.1", "https://example.org/Setup.exe", true),
+             VersionInfo("2.0.1", std::nullopt, false)})
         EXPECT_EQ(VersionInfo::fromJson(version.toJson()), version);
 }
 
@@ -277,8 +281,8 @@ TEST(VersionInfo, ComparesThreeNumbersAfterDroppingEverythingButDigitsAndDots)
             << c.latest << " vs " << c.app;
 
     using Parts = std::array<qint64, 3>;
-    EXPECT_EQ(VersionInfo::parts("1.2.3-rc1"), (Parts{1, 2, 31}));
-    EXPECT_EQ(VersionInfo::parts("v1..2"), (Parts{1, 0, 2}));
-    EXPECT_EQ(VersionInfo::parts("1٣.2.3"), (Parts{1, 2, 3})) << "only ASCII digits count";
-    EXPECT_EQ(VersionInfo::parts("99999999999999999999.1"), (Parts{0, 1, 0})) << "too large for 64 bits";
+    EXPECT_EQ(VersionInfo::parts("1.2.3-rc1"), (Parts {1, 2, 31}));
+    EXPECT_EQ(VersionInfo::parts("v1..2"), (Parts {1, 0, 2}));
+    EXPECT_EQ(VersionInfo::parts("1٣.2.3"), (Parts {1, 2, 3})) << "only ASCII digits count";
+    EXPECT_EQ(VersionInfo::parts("99999999999999999999.1"), (Parts {0, 1, 0})) << "too large for 64 bits";
 }

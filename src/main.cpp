@@ -1,8 +1,8 @@
 // The client's entry point: puts the shell together in a fixed order.
 
+#include "api/tls_trust.h"
 #include "app/app_container.h"
 #include "app/launch_decision.h"
-#include "api/tls_trust.h"
 #include "app/platform_services.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
@@ -56,14 +56,15 @@ int main(int argc, char *argv[])
 
     // 10. The launch decision: each switch "or" its saved preference.
     const PreferencesStore &preferences = *container.platform().preferences;
-    const LaunchDecision launch =
-        decideLaunch(switches, preferences.boolean(QStringLiteral("auto_connect")).value_or(false),
-                     preferences.boolean(QStringLiteral("start_minimized")).value_or(false));
+    const LaunchDecision launch
+        = decideLaunch(switches, preferences.boolean(QStringLiteral("auto_connect")).value_or(false),
+                       preferences.boolean(QStringLiteral("start_minimized")).value_or(false));
 
     // 11. The user interface root.
     QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
 
     // 12. Show the window unless the client starts hidden.

@@ -21,7 +21,7 @@ const std::chrono::milliseconds failoverWaits[] = {std::chrono::seconds(1), std:
 bool refreshesOnUnauthorized(const QString &path)
 {
     return path != QLatin1String("/auth/refresh") && path != QLatin1String("/auth/login")
-        && path != QLatin1String("/auth/register") && !path.startsWith(QLatin1String("/auth/email/"));
+           && path != QLatin1String("/auth/register") && !path.startsWith(QLatin1String("/auth/email/"));
 }
 
 } // namespace
@@ -86,8 +86,8 @@ bool ApiClient::isConnectivityFailure(const std::exception &error, const QByteAr
         break;
     }
     return failure->underlying() != UnderlyingError::None
-        || ApiEndpoints::isConnectivityErrorText(failure->detail())
-        || ApiEndpoints::isConnectivityErrorText(QString::fromUtf8(failure->what()));
+           || ApiEndpoints::isConnectivityErrorText(failure->detail())
+           || ApiEndpoints::isConnectivityErrorText(QString::fromUtf8(failure->what()));
 }
 
 void ApiClient::applyHostHeader(ApiRequest &request) const

@@ -57,7 +57,8 @@ QString ApiClient::platformName()
 
 QCoro::Task<int> ApiClient::requestEmailCode(QString email)
 {
-    const ApiRequest r = request("POST", QLatin1String("/auth/email/request"), QJsonObject{{"email", email}});
+    const ApiRequest r
+        = request("POST", QLatin1String("/auth/email/request"), QJsonObject {{"email", email}});
     const ApiResponse response = co_await send(r);
     const JsonReader answer(response.object(), QLatin1String("code request answer"));
     co_return answer.optionalInt(QLatin1String("cooldown_seconds"), 60);
@@ -66,15 +67,16 @@ QCoro::Task<int> ApiClient::requestEmailCode(QString email)
 QCoro::Task<QJsonObject> ApiClient::verifyEmailCode(QString email, QString code, QJsonObject device)
 {
     const ApiRequest r = request("POST", QLatin1String("/auth/email/verify"),
-                                 QJsonObject{{"email", email}, {"code", code}, {"device", device}});
+                                 QJsonObject {{"email", email}, {"code", code}, {"device", device}});
     const ApiResponse response = co_await send(r);
     co_return response.object();
 }
 
 QCoro::Task<QJsonObject> ApiClient::addDevice(QString name, QString publicKey)
 {
-    const ApiRequest r = request("POST", QLatin1String("/devices"),
-                                 QJsonObject{{"name", name}, {"platform", platformName()}, {"wg_pubkey", publicKey}});
+    const ApiRequest r
+        = request("POST", QLatin1String("/devices"),
+                  QJsonObject {{"name", name}, {"platform", platformName()}, {"wg_pubkey", publicKey}});
     const ApiResponse response = co_await send(r);
     co_return response.object();
 }
@@ -159,13 +161,15 @@ std::optional<QList<Server>> ApiClient::getServersCached() const
 
 QCoro::Task<> ApiClient::addRegionFavourite(QString slug)
 {
-    const ApiRequest r = request("POST", QString(QLatin1String("/regions/%1/favourite")).arg(pathSegment(slug)));
+    const ApiRequest r
+        = request("POST", QString(QLatin1String("/regions/%1/favourite")).arg(pathSegment(slug)));
     co_await send(r);
 }
 
 QCoro::Task<> ApiClient::removeRegionFavourite(QString slug)
 {
-    const ApiRequest r = request("DELETE", QString(QLatin1String("/regions/%1/favourite")).arg(pathSegment(slug)));
+    const ApiRequest r
+        = request("DELETE", QString(QLatin1String("/regions/%1/favourite")).arg(pathSegment(slug)));
     co_await send(r);
 }
 

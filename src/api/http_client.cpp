@@ -130,7 +130,8 @@ QJsonObject ApiResponse::object() const
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ModelError(QStringLiteral("answer"), QStringLiteral("body"), QStringLiteral("is not a JSON object"));
+        throw ModelError(QStringLiteral("answer"), QStringLiteral("body"),
+                         QStringLiteral("is not a JSON object"));
     return document.object();
 }
 
@@ -173,8 +174,8 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
 
     QPointer<QNetworkReply> reply = m_network.sendCustomRequest(networkRequest, request.method, payload);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply.data(),
-                                                                   [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
+        reply.data(), [](QNetworkReply *r) { r->deleteLater(); });
     ReplyWatch watch(reply, m_clock, m_apiHost, m_options);
     if (!watch.isDone())
         co_await qCoro(&watch, &ReplyWatch::done);
@@ -185,8 +186,9 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     case ReplyWatch::Abort::ReceiveTimeout:
         throw RequestFailure(FailureKind::ReceiveTimeout, request.method, shownUrl);
     case ReplyWatch::Abort::TooLarge:
-        throw RequestFailure(FailureKind::Other, request.method, shownUrl,
-                             QStringLiteral("the answer is larger than %1 bytes").arg(m_options.maxBodyBytes));
+        throw RequestFailure(
+            FailureKind::Other, request.method, shownUrl,
+            QStringLiteral("the answer is larger than %1 bytes").arg(m_options.maxBodyBytes));
     case ReplyWatch::Abort::None:
         break;
     }
@@ -198,7 +200,7 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         const int code = status.toInt();
         QByteArray body = reply->readAll();
         if (code >= 200 && code <= 299)
-            co_return ApiResponse{code, std::move(body)};
+            co_return ApiResponse {code, std::move(body)};
         throw RequestFailure::badResponse(request.method, shownUrl, code, std::move(body));
     }
 

@@ -21,13 +21,13 @@ namespace talvik {
 // the request inside the client and are never sent.
 struct ApiRequest {
     QByteArray method = "GET";
-    QString path;                                  // "/regions", appended to the base URL
-    QList<std::pair<QString, QString>> query;      // URL-encoded when sent
-    std::optional<QJsonObject> body;               // sent as JSON
+    QString path; // "/regions", appended to the base URL
+    QList<std::pair<QString, QString>> query; // URL-encoded when sent
+    std::optional<QJsonObject> body; // sent as JSON
     QMap<QByteArray, QByteArray> headers;
-    QString baseUrl;                               // the endpoint; set when the request is made
+    QString baseUrl; // the endpoint; set when the request is made
 
-    bool noFailover = false;    // a connectivity failure of this request is not failed over
+    bool noFailover = false; // a connectivity failure of this request is not failed over
     bool repeatAfterRefresh = false; // already repeated once with a refreshed token
 };
 
@@ -41,8 +41,8 @@ struct ApiResponse {
 };
 
 struct HttpOptions {
-    milliseconds connectTimeout{10'000};
-    milliseconds receiveTimeout{15'000}; // silence after the request was sent
+    milliseconds connectTimeout {10'000};
+    milliseconds receiveTimeout {15'000}; // silence after the request was sent
     qint64 maxBodyBytes = 16 * 1024 * 1024; // larger answers are refused, not buffered
 };
 

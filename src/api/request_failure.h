@@ -12,13 +12,13 @@ namespace talvik {
 // sorted into one of them.
 enum class FailureKind {
     ConnectionTimeout, // no connection within the connect time-out
-    SendTimeout,       // sending took too long (no send time-out is set today)
-    ReceiveTimeout,    // the answer did not arrive within the receive time-out
-    BadCertificate,    // the server's certificate was refused
-    BadResponse,       // an answer with a status outside 200–299; carries it
-    Cancelled,         // cancelled by the caller
-    ConnectionError,   // no connection was made, or it broke
-    Other,             // anything else
+    SendTimeout, // sending took too long (no send time-out is set today)
+    ReceiveTimeout, // the answer did not arrive within the receive time-out
+    BadCertificate, // the server's certificate was refused
+    BadResponse, // an answer with a status outside 200–299; carries it
+    Cancelled, // cancelled by the caller
+    ConnectionError, // no connection was made, or it broke
+    Other, // anything else
 };
 
 // What lies under an Other failure, when the networking layer says.

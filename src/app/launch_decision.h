@@ -10,7 +10,7 @@ class PreferencesStore;
 // and repetition do not matter, anything else is ignored.
 struct LaunchSwitches {
     bool autoConnect = false; // "--autoconnect"
-    bool minimized = false;   // "--minimized"
+    bool minimized = false; // "--minimized"
 };
 
 LaunchSwitches readLaunchSwitches(const QStringList &arguments);
@@ -24,7 +24,6 @@ struct LaunchDecision {
     bool operator==(const LaunchDecision &) const = default;
 };
 
-LaunchDecision decideLaunch(const LaunchSwitches &switches, bool savedAutoConnect,
-                            bool savedStartMinimized);
+LaunchDecision decideLaunch(const LaunchSwitches &switches, bool savedAutoConnect, bool savedStartMinimized);
 
 } // namespace talvik

@@ -14,8 +14,8 @@ AppLanguage resolveAppLocale(const QString &code)
         if (lower == QLatin1String(supported.code))
             return lower == QLatin1String("ru") ? AppLanguage::Russian : AppLanguage::English;
     }
-    static const std::array<QLatin1String, 4> russianFamily{
-        QLatin1String("ru"), QLatin1String("uk"), QLatin1String("be"), QLatin1String("kk")};
+    static const std::array<QLatin1String, 4> russianFamily {QLatin1String("ru"), QLatin1String("uk"),
+                                                             QLatin1String("be"), QLatin1String("kk")};
     for (const QLatin1String &member : russianFamily) {
         if (lower == member)
             return AppLanguage::Russian;

@@ -18,7 +18,7 @@ struct SupportedLanguage {
 };
 
 // The supported languages in the selector's order.
-constexpr std::array<SupportedLanguage, 2> supportedLanguages{{
+constexpr std::array<SupportedLanguage, 2> supportedLanguages {{
     {"ru", "Русский"},
     {"en", "English"},
 }};

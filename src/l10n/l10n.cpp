@@ -72,7 +72,8 @@ AppLanguage localeForChoice(const QString &choice, const SystemInfo &systemInfo)
 
 QString loadSavedLocaleChoice(const PreferencesStore &preferences, const SystemInfo &systemInfo)
 {
-    const QString choice = preferences.string(QLatin1String(appLocaleKey)).value_or(QLatin1String(systemLocaleChoice));
+    const QString choice
+        = preferences.string(QLatin1String(appLocaleKey)).value_or(QLatin1String(systemLocaleChoice));
     detail::setCurrentLanguage(localeForChoice(choice, systemInfo));
     return choice;
 }

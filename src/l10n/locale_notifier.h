@@ -18,8 +18,8 @@ class LocaleNotifier : public QObject {
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY stateChanged)
 
 public:
-    LocaleNotifier(PreferencesStore &preferences, const SystemInfo &systemInfo,
-                   QString initialChoice, QObject *parent = nullptr);
+    LocaleNotifier(PreferencesStore &preferences, const SystemInfo &systemInfo, QString initialChoice,
+                   QObject *parent = nullptr);
 
     QString state() const { return m_choice; }
     // The language the choice stands for now ("system" is resolved at each call).

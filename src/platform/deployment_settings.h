@@ -14,14 +14,14 @@ namespace talvik {
 // by the environment variable TALVIK_DEPLOYMENT_FILE, so no test ever reaches a
 // public address.
 struct DeploymentSettings {
-    QString apiHost;                 // host of the backend API
-    QString fallbackUrls;            // comma-separated fallback API base URLs
-    QString webSiteDomain;           // web site; also the trusted update source
+    QString apiHost; // host of the backend API
+    QString fallbackUrls; // comma-separated fallback API base URLs
+    QString webSiteDomain; // web site; also the trusted update source
     QString supportChatUrl;
-    QString publicIpUrl;             // answers the caller's public address as text
+    QString publicIpUrl; // answers the caller's public address as text
     QStringList connectivityCheckUrls;
     QString flagImageBaseUrl;
-    QString extraCaFile;             // optional PEM file trusted in addition to the system
+    QString extraCaFile; // optional PEM file trusted in addition to the system
 
     static DeploymentSettings compiledDefaults();
 

@@ -27,7 +27,8 @@ public:
     virtual ~ProcessRunner() = default;
 
     virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
-                                           ProcessOptions options = {}) = 0;
+                                           ProcessOptions options = {})
+        = 0;
 };
 
 } // namespace talvik

@@ -7,7 +7,7 @@ namespace talvik {
 
 namespace {
 
-constexpr std::array<std::pair<const char *, TunnelStage>, 11> stageCodes{{
+constexpr std::array<std::pair<const char *, TunnelStage>, 11> stageCodes {{
     {"connected", TunnelStage::Connected},
     {"connecting", TunnelStage::Connecting},
     {"disconnecting", TunnelStage::Disconnecting},

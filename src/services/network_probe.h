@@ -16,10 +16,10 @@ class Clock;
 class TunnelPlugin;
 
 enum class NetworkStatus {
-    Online,          // the backend answers; the failed request was just slow
-    Offline,         // nothing answers and no tunnel is up
-    ApiUnreachable,  // the internet answers but no backend address does
-    StaleTunnel,     // nothing answers while a tunnel claims to be up
+    Online, // the backend answers; the failed request was just slow
+    Offline, // nothing answers and no tunnel is up
+    ApiUnreachable, // the internet answers but no backend address does
+    StaleTunnel, // nothing answers while a tunnel claims to be up
 };
 
 // Finds out where the network breaks when a backend request failed for a
@@ -30,8 +30,8 @@ class NetworkProbe {
 public:
     NetworkProbe(ApiEndpoints &endpoints, TunnelPlugin &tunnel, Clock &clock,
                  QStringList connectivityCheckUrls,
-                 HttpOptions probeOptions = {.connectTimeout = std::chrono::seconds(4),
-                                             .receiveTimeout = std::chrono::seconds(4)});
+                 HttpOptions probeOptions
+                 = {.connectTimeout = std::chrono::seconds(4), .receiveTimeout = std::chrono::seconds(4)});
 
     QCoro::Task<NetworkStatus> check();
     // Any backend address answers on /health.

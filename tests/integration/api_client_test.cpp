@@ -76,8 +76,8 @@ protected:
     void signIn(const QString &email = QStringLiteral("alice@example.test"))
     {
         test::waitFor(client->send(post("/auth/email/request", {{"email", email}})));
-        const ApiResponse answer = test::waitFor(client->send(post(
-            "/auth/email/verify", {{"email", email}, {"code", service->latestCode(email)}})));
+        const ApiResponse answer = test::waitFor(client->send(
+            post("/auth/email/verify", {{"email", email}, {"code", service->latestCode(email)}})));
         const QJsonObject body = answer.object();
         test::waitFor(client->saveTokens(body["access_token"].toString(), body["refresh_token"].toString()));
     }
@@ -101,7 +101,8 @@ TEST_F(ApiClientTest, SignedInRequestsCarryTheTokenAndTheLanguage)
 
     // The service answers errors in the language of X-App-Language.
     detail::setCurrentLanguage(AppLanguage::Russian);
-    auto failure = failureOf(client->send(post("/auth/email/verify", {{"email", "alice@example.test"}, {"code", "000000"}})));
+    auto failure = failureOf(
+        client->send(post("/auth/email/verify", {{"email", "alice@example.test"}, {"code", "000000"}})));
     detail::setCurrentLanguage(AppLanguage::English);
     ASSERT_TRUE(failure && failure->hasResponse());
     const QString error = QJsonDocument::fromJson(failure->body()).object()["error"].toString();
@@ -113,7 +114,8 @@ TEST_F(ApiClientTest, UnauthorizedOnSignInPathsPassesStraightThrough)
     makeClient({service->ipBaseUrl()});
     signIn();
     service->addFault({{"method", "POST"}, {"path", "/v1/auth/email/verify"}, {"status", 401}});
-    const auto failure = failureOf(client->send(post("/auth/email/verify", {{"email", "a@b.test"}, {"code", "123456"}})));
+    const auto failure
+        = failureOf(client->send(post("/auth/email/verify", {{"email", "a@b.test"}, {"code", "123456"}})));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status(), 401);
     EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 0);
@@ -145,8 +147,11 @@ TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenReplacesOnlyTheAccessToken
     signIn();
     const QString refresh = stored(kRefreshTokenKey);
     secure.values().insert(kAccessTokenKey, "stale-access-token");
-    service->addFault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"status", 200},
-                       {"body", QJsonObject{{"access_token", "issued-without-refresh"}}}, {"times", 1}});
+    service->addFault({{"method", "POST"},
+                       {"path", "/v1/auth/refresh"},
+                       {"status", 200},
+                       {"body", QJsonObject {{"access_token", "issued-without-refresh"}}},
+                       {"times", 1}});
 
     // The repeat with the (invented) new token is refused again: the caller
     // gets its 401, and nothing refreshes a second time.
@@ -165,7 +170,7 @@ TEST_F(ApiClientTest, RefusedRefreshEndsTheSessionButAServerErrorKeepsIt)
         int refreshStatus;
         bool sessionEnds;
     };
-    for (const Case c : {Case{403, true}, Case{401, true}, Case{502, false}, Case{500, false}}) {
+    for (const Case c : {Case {403, true}, Case {401, true}, Case {502, false}, Case {500, false}}) {
         SCOPED_TRACE(c.refreshStatus);
         service = std::make_unique<LocalService>();
         makeClient({service->ipBaseUrl()});
@@ -190,7 +195,7 @@ TEST_F(ApiClientTest, ReceiveTimeOutRetriesAGetButNeverAPost)
 {
     // A retry always waits 1 s first, so the time taken tells whether one
     // happened; the answers are held back far longer than the receive time-out.
-    makeClient({service->ipBaseUrl()}, HttpOptions{.connectTimeout = 2s, .receiveTimeout = 300ms});
+    makeClient({service->ipBaseUrl()}, HttpOptions {.connectTimeout = 2s, .receiveTimeout = 300ms});
     service->addFault({{"method", "GET"}, {"path", "/v1/version"}, {"delay_ms", 5000}, {"times", 1}});
     ApiRequest version = get("/version");
     version.query = {{"platform", "windows"}};
@@ -198,9 +203,11 @@ TEST_F(ApiClientTest, ReceiveTimeOutRetriesAGetButNeverAPost)
     EXPECT_EQ(test::waitFor(client->send(version)).status, 200);
     EXPECT_GE(clock.monotonicNow() - started, 1s);
 
-    service->addFault({{"method", "POST"}, {"path", "/v1/auth/email/request"}, {"delay_ms", 5000}, {"times", 1}});
+    service->addFault(
+        {{"method", "POST"}, {"path", "/v1/auth/email/request"}, {"delay_ms", 5000}, {"times", 1}});
     started = clock.monotonicNow();
-    const auto failure = failureOf(client->send(post("/auth/email/request", {{"email", "bob@example.test"}})));
+    const auto failure
+        = failureOf(client->send(post("/auth/email/request", {{"email", "bob@example.test"}})));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), FailureKind::ReceiveTimeout);
     EXPECT_LT(clock.monotonicNow() - started, 1s);
@@ -235,10 +242,10 @@ TEST_F(ApiClientTest, CertificateRuleForIpEndpoints)
         bool accepted;
     };
     // name-only: trusted and naming the API host, but not the address: accepted.
-    for (const Case c : {Case{"name-only", true}, Case{"wrong-name", false}, Case{"expired", false},
-                         Case{"untrusted", false}}) {
+    for (const Case c : {Case {"name-only", true}, Case {"wrong-name", false}, Case {"expired", false},
+                         Case {"untrusted", false}}) {
         SCOPED_TRACE(c.certificate);
-        service = std::make_unique<LocalService>(LocalService::Options{.certificate = c.certificate});
+        service = std::make_unique<LocalService>(LocalService::Options {.certificate = c.certificate});
         makeClient({service->ipBaseUrl()});
         ApiRequest version = get("/version");
         version.query = {{"platform", "windows"}};
@@ -255,11 +262,11 @@ TEST_F(ApiClientTest, CertificateRuleForIpEndpoints)
 
 TEST_F(ApiClientTest, NamedEndpointIsVerifiedByItsNameAlone)
 {
-    service = std::make_unique<LocalService>(LocalService::Options{.certificate = "name-only"});
+    service = std::make_unique<LocalService>(LocalService::Options {.certificate = "name-only"});
     makeClient({service->namedBaseUrl()});
     EXPECT_EQ(test::waitFor(client->send(get("/endpoints"))).status, 200);
 
-    service = std::make_unique<LocalService>(LocalService::Options{.certificate = "wrong-name"});
+    service = std::make_unique<LocalService>(LocalService::Options {.certificate = "wrong-name"});
     makeClient({service->namedBaseUrl()});
     ApiRequest request = get("/endpoints");
     request.noFailover = true;
@@ -282,7 +289,8 @@ TEST_F(ApiClientTest, HostHeaderOnlyForIpEndpoints)
     ApiRequest request = get("/endpoints");
     request.headers.insert("Host", "localhost");
     test::waitFor(client->send(request));
-    EXPECT_EQ(namedRecorder.header("Host"), QStringLiteral("localhost:%1").arg(namedRecorder.serverPort()).toUtf8());
+    EXPECT_EQ(namedRecorder.header("Host"),
+              QStringLiteral("localhost:%1").arg(namedRecorder.serverPort()).toUtf8());
 }
 
 int main(int argc, char **argv)

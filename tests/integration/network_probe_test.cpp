@@ -32,8 +32,8 @@ protected:
         deployment.apiHost = QStringLiteral("localhost");
         deployment.fallbackUrls = fallbacks.join(QLatin1Char(','));
         endpoints = std::make_unique<ApiEndpoints>(preferences, deployment);
-        networkProbe = std::make_unique<NetworkProbe>(*endpoints, tunnel, clock, checkPages,
-                                                      HttpOptions{.connectTimeout = 2s, .receiveTimeout = 2s});
+        networkProbe = std::make_unique<NetworkProbe>(
+            *endpoints, tunnel, clock, checkPages, HttpOptions {.connectTimeout = 2s, .receiveTimeout = 2s});
         return *networkProbe;
     }
 
@@ -84,10 +84,10 @@ TEST_F(NetworkProbeTest, WhereTheNetworkBreaks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CannedHttpServer checkPage(204);
-        const QStringList pages = c.internetAnswers ? QStringList{deadUrl("/generate_204"), checkPage.url()}
-                                                    : QStringList{deadUrl("/generate_204")};
+        const QStringList pages = c.internetAnswers ? QStringList {deadUrl("/generate_204"), checkPage.url()}
+                                                    : QStringList {deadUrl("/generate_204")};
         tunnel.stageAnswer = c.stage;
-        tunnel.failingMethods = c.stageFails ? QStringList{"stage"} : QStringList{};
+        tunnel.failingMethods = c.stageFails ? QStringList {"stage"} : QStringList {};
         EXPECT_EQ(test::waitFor(probe({deadUrl()}, pages).check()), c.expected);
     }
 }
@@ -114,17 +114,21 @@ TEST_F(NetworkProbeTest, ExplainKeepsTheServersOwnMessageForAnAnswer)
     EXPECT_EQ(test::waitFor(p.explain(answered, "Code expired")), "Code expired");
 
     detail::setCurrentLanguage(AppLanguage::Russian);
-    const auto unreachable = std::make_exception_ptr(RequestFailure(FailureKind::ConnectionError, "POST", "u"));
-    EXPECT_EQ(test::waitFor(p.explain(unreachable, "Code expired")), "Нет интернета. Проверьте подключение к сети");
+    const auto unreachable
+        = std::make_exception_ptr(RequestFailure(FailureKind::ConnectionError, "POST", "u"));
+    EXPECT_EQ(test::waitFor(p.explain(unreachable, "Code expired")),
+              "Нет интернета. Проверьте подключение к сети");
     detail::setCurrentLanguage(AppLanguage::English);
-    EXPECT_EQ(NetworkProbe::describe(NetworkStatus::ApiUnreachable),
-              "Internet works, but the Talvik server is unreachable from your network. Trying backup addresses");
+    EXPECT_EQ(
+        NetworkProbe::describe(NetworkStatus::ApiUnreachable),
+        "Internet works, but the Talvik server is unreachable from your network. Trying backup addresses");
 }
 
 TEST(NetworkProbeUrls, HealthReplacesTheBasePath)
 {
     EXPECT_EQ(NetworkProbe::healthUrl("https://10.0.0.1:8443/v1").toString(), "https://10.0.0.1:8443/health");
-    EXPECT_EQ(NetworkProbe::healthUrl("https://api.talvik.app/v1?x=1").toString(), "https://api.talvik.app/health");
+    EXPECT_EQ(NetworkProbe::healthUrl("https://api.talvik.app/v1?x=1").toString(),
+              "https://api.talvik.app/health");
 }
 
 int main(int argc, char **argv)

@@ -33,20 +33,24 @@ void trustTestCertificateAuthority()
     talvik::trustExtraCaFile(certificatePath(QStringLiteral("ca.crt")));
 }
 
-LocalService::LocalService() : LocalService(Options{}) {}
+LocalService::LocalService()
+    : LocalService(Options {})
+{
+}
 
 LocalService::LocalService(Options options)
 {
-    QStringList arguments{
-        QStringLiteral("--config"), QStringLiteral(TALVIK_SERVICE_CONFIG),
-        QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-        QStringLiteral("--cert"), certificatePath(options.certificate + QStringLiteral(".crt")),
-        QStringLiteral("--key"), certificatePath(options.certificate + QStringLiteral(".key")),
-        QStringLiteral("--mailbox"), m_dir.filePath(QStringLiteral("mailbox")),
+    QStringList arguments {
+        QStringLiteral("--config"),      QStringLiteral(TALVIK_SERVICE_CONFIG),
+        QStringLiteral("--listen"),      QStringLiteral("127.0.0.1:0"),
+        QStringLiteral("--cert"),        certificatePath(options.certificate + QStringLiteral(".crt")),
+        QStringLiteral("--key"),         certificatePath(options.certificate + QStringLiteral(".key")),
+        QStringLiteral("--mailbox"),     m_dir.filePath(QStringLiteral("mailbox")),
         QStringLiteral("--admin-token"), adminToken(),
     };
     if (options.accessTokenLifetimeSeconds > 0)
-        arguments << QStringLiteral("--access-token-lifetime") << QString::number(options.accessTokenLifetimeSeconds);
+        arguments << QStringLiteral("--access-token-lifetime")
+                  << QString::number(options.accessTokenLifetimeSeconds);
     QDir().mkpath(m_dir.filePath(QStringLiteral("mailbox")));
     m_process.start(QStringLiteral(TALVIK_SERVICE_BINARY), arguments);
 
@@ -61,7 +65,8 @@ LocalService::LocalService(Options options)
         if (m_process.state() == QProcess::NotRunning)
             break;
     }
-    EXPECT_GT(m_port, 0) << "talvik-service did not start: " << m_process.readAllStandardError().toStdString();
+    EXPECT_GT(m_port, 0) << "talvik-service did not start: "
+                         << m_process.readAllStandardError().toStdString();
 }
 
 LocalService::~LocalService()
@@ -84,10 +89,12 @@ QString LocalService::namedBaseUrl() const
 
 QString LocalService::latestCode(const QString &email) const
 {
-    QFile file(QDir(m_dir.filePath(QStringLiteral("mailbox"))).filePath(email.toLower() + QStringLiteral(".txt")));
+    QFile file(
+        QDir(m_dir.filePath(QStringLiteral("mailbox"))).filePath(email.toLower() + QStringLiteral(".txt")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression code(QStringLiteral("^Code: (\\d{6})$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression code(QStringLiteral("^Code: (\\d{6})$"),
+                                         QRegularExpression::MultilineOption);
     return code.match(QString::fromUtf8(file.readAll())).captured(1);
 }
 

@@ -12,7 +12,7 @@ class LocalService {
 public:
     struct Options {
         QString certificate = QStringLiteral("server"); // server, expired, wrong-name, name-only
-        int accessTokenLifetimeSeconds = 0;             // 0: the configuration's
+        int accessTokenLifetimeSeconds = 0; // 0: the configuration's
     };
 
     LocalService();
@@ -20,7 +20,7 @@ public:
     ~LocalService();
 
     int port() const { return m_port; }
-    QString ipBaseUrl() const;    // https://127.0.0.1:PORT/v1
+    QString ipBaseUrl() const; // https://127.0.0.1:PORT/v1
     QString namedBaseUrl() const; // https://localhost:PORT/v1
 
     // The last sign-in code mailed to the address.

@@ -55,14 +55,15 @@ private:
         if (!received.contains("\r\n\r\n"))
             return;
         ++requests;
-        const QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Type: application/json\r\n";
+        const QByteArray head
+            = "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Type: application/json\r\n";
         if (m_declaredLength > 0) {
             socket->write(head + "Content-Length: " + QByteArray::number(m_declaredLength) + "\r\n\r\n"
                           + QByteArray(64 * 1024, 'x'));
             return;
         }
-        socket->write(head + "Content-Length: " + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n"
-                      + m_body);
+        socket->write(head + "Content-Length: " + QByteArray::number(m_body.size())
+                      + "\r\nConnection: close\r\n\r\n" + m_body);
         socket->disconnectFromHost();
     }
 

@@ -10,21 +10,18 @@ namespace talvik::test {
 
 namespace detail {
 
-template<typename T>
-struct Outcome {
+template<typename T> struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
 };
 
-template<>
-struct Outcome<void> {
+template<> struct Outcome<void> {
     std::exception_ptr error;
     bool done = false;
 };
 
-template<typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, Outcome<T> &outcome, QEventLoop &loop)
+template<typename T> QCoro::Task<> drive(QCoro::Task<T> task, Outcome<T> &outcome, QEventLoop &loop)
 {
     try {
         if constexpr (std::is_void_v<T>)
@@ -42,8 +39,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, Outcome<T> &outcome, QEventLoop &loop)
 
 // Runs a coroutine to its end on a nested event loop and gives its result, or
 // rethrows its exception (QCoro::waitFor of this QCoro version would hang on one).
-template<typename T>
-T waitFor(QCoro::Task<T> &&task)
+template<typename T> T waitFor(QCoro::Task<T> &&task)
 {
     QEventLoop loop;
     detail::Outcome<T> outcome;

@@ -67,5 +67,6 @@ TEST(DeploymentSettings, BrokenOverrideFileIsRefusedLoudly)
         SCOPED_TRACE(content.toStdString());
         EXPECT_THROW(DeploymentSettings::load(environmentWithFile(writeFile(dir, content))), DeploymentError);
     }
-    EXPECT_THROW(DeploymentSettings::load(environmentWithFile(dir.filePath("missing.json"))), DeploymentError);
+    EXPECT_THROW(DeploymentSettings::load(environmentWithFile(dir.filePath("missing.json"))),
+                 DeploymentError);
 }

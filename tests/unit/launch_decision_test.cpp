@@ -29,12 +29,12 @@ TEST(LaunchDecision, SwitchesAreExactWholeArgumentsAnywhere)
 TEST(LaunchDecision, SwitchCanOnlyTurnABehaviourOn)
 {
     // Saved preferences off, no switches: nothing happens by itself.
-    EXPECT_EQ(decideLaunch({false, false}, false, false), (LaunchDecision{false, false}));
+    EXPECT_EQ(decideLaunch({false, false}, false, false), (LaunchDecision {false, false}));
     // "--autoconnect" with the preference off still connects.
-    EXPECT_EQ(decideLaunch({true, false}, false, false), (LaunchDecision{true, false}));
+    EXPECT_EQ(decideLaunch({true, false}, false, false), (LaunchDecision {true, false}));
     // Saved start_minimized without the switch starts hidden.
-    EXPECT_EQ(decideLaunch({false, false}, false, true), (LaunchDecision{false, true}));
+    EXPECT_EQ(decideLaunch({false, false}, false, true), (LaunchDecision {false, true}));
     // A preference that is on cannot be turned off from the command line.
-    EXPECT_EQ(decideLaunch({false, false}, true, true), (LaunchDecision{true, true}));
-    EXPECT_EQ(decideLaunch({false, true}, true, false), (LaunchDecision{true, true}));
+    EXPECT_EQ(decideLaunch({false, false}, true, true), (LaunchDecision {true, true}));
+    EXPECT_EQ(decideLaunch({false, true}, true, false), (LaunchDecision {true, true}));
 }

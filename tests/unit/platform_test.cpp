@@ -18,9 +18,12 @@ TEST(VirtualClock, FiresTimersInDueOrderOnlyWhenTimeReachesThem)
     auto late = clock.createTimer();
     auto early = clock.createTimer();
     auto periodic = clock.createTimer();
-    QObject::connect(late.get(), &Timer::timeout, [&] { fired << "late@" + QString::number(clock.monotonicNow().count()); });
-    QObject::connect(early.get(), &Timer::timeout, [&] { fired << "early@" + QString::number(clock.monotonicNow().count()); });
-    QObject::connect(periodic.get(), &Timer::timeout, [&] { fired << "tick@" + QString::number(clock.monotonicNow().count()); });
+    QObject::connect(late.get(), &Timer::timeout,
+                     [&] { fired << "late@" + QString::number(clock.monotonicNow().count()); });
+    QObject::connect(early.get(), &Timer::timeout,
+                     [&] { fired << "early@" + QString::number(clock.monotonicNow().count()); });
+    QObject::connect(periodic.get(), &Timer::timeout,
+                     [&] { fired << "tick@" + QString::number(clock.monotonicNow().count()); });
     late->start(1500ms, Timer::Mode::SingleShot);
     early->start(400ms, Timer::Mode::SingleShot);
     periodic->start(1000ms, Timer::Mode::Periodic);
@@ -28,7 +31,7 @@ TEST(VirtualClock, FiresTimersInDueOrderOnlyWhenTimeReachesThem)
     clock.advance(399ms);
     EXPECT_TRUE(fired.isEmpty());
     clock.advance(2601ms);
-    EXPECT_EQ(fired, (QStringList{"early@400", "tick@1000", "late@1500", "tick@2000", "tick@3000"}));
+    EXPECT_EQ(fired, (QStringList {"early@400", "tick@1000", "late@1500", "tick@2000", "tick@3000"}));
     EXPECT_FALSE(late->isActive());
     EXPECT_TRUE(periodic->isActive());
 
@@ -52,7 +55,7 @@ TEST(VirtualClock, SleepResumesAfterItsDelayAndTimersStartedByTimersFireInTheSam
     clock.advance(999ms);
     EXPECT_TRUE(wakeTimes.isEmpty());
     clock.advance(5000ms);
-    EXPECT_EQ(wakeTimes, (QList<long long>{1000, 3000}));
+    EXPECT_EQ(wakeTimes, (QList<long long> {1000, 3000}));
     EXPECT_TRUE(task.isReady());
 }
 
@@ -70,8 +73,8 @@ TEST(MemorySecureStore, KeepsTheSecureStoreContract)
 TEST(QtProcessRunner, ReportsExitCodeOutputAndAProgramThatCannotStart)
 {
     QtProcessRunner runner;
-    const ProcessResult ran = test::waitFor(
-        runner.run("sh", {"-c", "echo out; echo err >&2; exit 3"}, {.hiddenWindow = true}));
+    const ProcessResult ran
+        = test::waitFor(runner.run("sh", {"-c", "echo out; echo err >&2; exit 3"}, {.hiddenWindow = true}));
     EXPECT_TRUE(ran.started);
     EXPECT_EQ(ran.exitCode, 3);
     EXPECT_EQ(ran.standardOutput, "out\n");

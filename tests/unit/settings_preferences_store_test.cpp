@@ -28,8 +28,8 @@ TEST_F(SettingsPreferencesStoreTest, ValuesSurviveAReopenWithTheirTypes)
     EXPECT_EQ(store.boolean("auto_start"), std::optional<bool>(true));
     EXPECT_EQ(store.boolean("start_minimized"), std::optional<bool>(false));
     EXPECT_EQ(store.stringList("api_endpoints_v1"),
-              std::optional<QStringList>(QStringList{"https://a.test/v1", "https://b.test/v1"}));
-    EXPECT_EQ(store.stringList("single"), std::optional<QStringList>(QStringList{"https://only.test/v1"}));
+              std::optional<QStringList>(QStringList {"https://a.test/v1", "https://b.test/v1"}));
+    EXPECT_EQ(store.stringList("single"), std::optional<QStringList>(QStringList {"https://only.test/v1"}));
     EXPECT_EQ(store.string("missing"), std::nullopt);
 
     store.remove("auto_start");
@@ -41,7 +41,8 @@ TEST_F(SettingsPreferencesStoreTest, MalformedValuesReadAsNothing)
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write("[General]\nauto_start=yes\nauto_connect=1\nnumber=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n");
+        file.write(
+            "[General]\nauto_start=yes\nauto_connect=1\nnumber=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n");
     }
     SettingsPreferencesStore store(path);
     EXPECT_EQ(store.boolean("auto_start"), std::nullopt);

@@ -19,8 +19,7 @@ public:
     };
     using Responder = std::function<ProcessResult(const Call &)>;
 
-    QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
-                                   ProcessOptions options) override;
+    QCoro::Task<ProcessResult> run(QString program, QStringList arguments, ProcessOptions options) override;
 
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     const QList<Call> &calls() const { return m_calls; }

@@ -8,7 +8,10 @@ namespace talvik {
 
 class VirtualTimer final : public Timer {
 public:
-    explicit VirtualTimer(VirtualClock &clock) : m_clock(clock) {}
+    explicit VirtualTimer(VirtualClock &clock)
+        : m_clock(clock)
+    {
+    }
 
     void start(milliseconds interval, Mode mode) override
     {
@@ -34,8 +37,8 @@ public:
 
 private:
     VirtualClock &m_clock;
-    milliseconds m_interval{0};
-    milliseconds m_due{0};
+    milliseconds m_interval {0};
+    milliseconds m_due {0};
     Mode m_mode = Mode::SingleShot;
     bool m_active = false;
 };
@@ -58,8 +61,7 @@ void VirtualClock::advance(milliseconds step)
         VirtualTimer *next = nullptr;
         for (const auto &entry : std::as_const(m_timers)) {
             auto *timer = static_cast<VirtualTimer *>(entry.data());
-            if (timer && timer->isActive() && timer->due() <= target
-                && (!next || timer->due() < next->due()))
+            if (timer && timer->isActive() && timer->due() <= target && (!next || timer->due() < next->due()))
                 next = timer;
         }
         if (!next)

@@ -25,7 +25,7 @@ public:
 private:
     friend class VirtualTimer;
     QList<QPointer<Timer>> m_timers;
-    milliseconds m_now{0};
+    milliseconds m_now {0};
 };
 
 } // namespace talvik

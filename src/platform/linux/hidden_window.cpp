@@ -3,6 +3,8 @@
 namespace talvik {
 
 // Child processes never open a window of their own on Linux.
-void runWithoutWindow(QProcess &) {}
+void runWithoutWindow(QProcess &)
+{
+}
 
 } // namespace talvik

@@ -19,7 +19,7 @@ QCoro::Task<JobOutcome> finish(QKeychain::Job *job)
 {
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
-    JobOutcome outcome{job->error(), job->errorString(), {}};
+    JobOutcome outcome {job->error(), job->errorString(), {}};
     if (auto *readJob = qobject_cast<QKeychain::ReadPasswordJob *>(job))
         outcome.text = readJob->textData();
     co_return outcome;

@@ -6,8 +6,7 @@ namespace talvik {
 
 class QtProcessRunner final : public ProcessRunner {
 public:
-    QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
-                                   ProcessOptions options) override;
+    QCoro::Task<ProcessResult> run(QString program, QStringList arguments, ProcessOptions options) override;
 };
 
 } // namespace talvik

@@ -56,7 +56,7 @@ std::optional<QStringList> SettingsPreferencesStore::stringList(const QString &k
         return v->toStringList();
     // QSettings writes a list of one element as that element alone.
     if (v->typeId() == QMetaType::QString)
-        return QStringList{v->toString()};
+        return QStringList {v->toString()};
     if (v->typeId() == QMetaType::QVariantList) {
         QStringList list;
         for (const QVariant &item : v->toList()) {

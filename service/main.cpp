@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <semaphore.h>
 
 using namespace talvik::service;
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     if (!options->stateFile.isEmpty() && !router.useStateFile(options->stateFile, &error))
         return fail(QStringLiteral("state file %1: %2").arg(options->stateFile, error));
 
-    HttpFrontend https(router, &logger, TlsFiles{options->certificateFile, options->keyFile});
+    HttpFrontend https(router, &logger, TlsFiles {options->certificateFile, options->keyFile});
     if (!https.isValid())
         return fail(QStringLiteral("cannot use the certificate or key: %1").arg(https.error()));
     if (https.bind(options->listen.host, options->listen.port) < 0)
@@ -106,8 +106,7 @@ int main(int argc, char **argv)
         std::printf("listening on %s\n", http->url().toLocal8Bit().constData());
     std::fflush(stdout);
 
-    while (sem_wait(&g_shutdown) != 0) {
-    }
+    while (sem_wait(&g_shutdown) != 0) { }
     logger.info(QStringLiteral("shutting down"));
     if (http)
         http->stop();

@@ -10,8 +10,7 @@ namespace talvik::service {
 // Hands out the tunnel addresses of devices from one IPv4 subnet. The first
 // host address is kept back for the nodes' side of the tunnel; every other
 // host address goes to at most one device.
-class AddressPool
-{
+class AddressPool {
 public:
     // Accepts "a.b.c.d/prefix" with a prefix from 8 to 30.
     static std::optional<AddressPool> fromCidr(const QString &cidr);

@@ -19,12 +19,12 @@ namespace {
 
 ApiResponse ok(const QJsonObject &body, int status = 200)
 {
-    return ApiResponse{status, QJsonDocument(body), {}};
+    return ApiResponse {status, QJsonDocument(body), {}};
 }
 
 ApiResponse okList(const QJsonArray &body)
 {
-    return ApiResponse{200, QJsonDocument(body), {}};
+    return ApiResponse {200, QJsonDocument(body), {}};
 }
 
 QString qs(const std::string &s)
@@ -92,11 +92,11 @@ void ApiRouter::saveState()
 {
     if (m_statePath.isEmpty())
         return;
-    const QJsonObject state{{QStringLiteral("version"), 1},
-                            {QStringLiteral("users"), m_users.toJson()},
-                            {QStringLiteral("sessions"), m_sessions.toJson()},
-                            {QStringLiteral("devices"), m_devices.toJson()},
-                            {QStringLiteral("favourites"), m_catalogue.favouritesJson()}};
+    const QJsonObject state {{QStringLiteral("version"), 1},
+                             {QStringLiteral("users"), m_users.toJson()},
+                             {QStringLiteral("sessions"), m_sessions.toJson()},
+                             {QStringLiteral("devices"), m_devices.toJson()},
+                             {QStringLiteral("favourites"), m_catalogue.favouritesJson()}};
     QString error;
     if (!writeStateFile(m_statePath, state, &error) && m_logger)
         m_logger->info(QStringLiteral("state: cannot write %1: %2").arg(m_statePath, error));
@@ -104,10 +104,10 @@ void ApiRouter::saveState()
 
 bool ApiRouter::isLoopbackAddress(const std::string &address)
 {
-    in_addr v4{};
+    in_addr v4 {};
     if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
         return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
+    in6_addr v6 {};
     if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
         return false;
     if (IN6_IS_ADDR_LOOPBACK(&v6))
@@ -123,14 +123,12 @@ std::optional<FaultDecision> ApiRouter::takeFault(const QString &method, const Q
     return m_faults.take(method, path);
 }
 
-ApiResponse ApiRouter::error(const Context &ctx, int status, const QString &code,
-                             const QString &detail) const
+ApiResponse ApiRouter::error(const Context &ctx, int status, const QString &code, const QString &detail) const
 {
     // error_code is for programs, error for people. A validation problem
     // carries its precise cause instead of the generic text.
-    QJsonObject body{{QStringLiteral("error_code"), code},
-                     {QStringLiteral("error"),
-                      detail.isEmpty() ? errorText(code, ctx.language) : detail}};
+    QJsonObject body {{QStringLiteral("error_code"), code},
+                      {QStringLiteral("error"), detail.isEmpty() ? errorText(code, ctx.language) : detail}};
     ApiResponse response = ok(body, status);
     if (status == 401)
         response.headers.emplace_back("WWW-Authenticate", "Bearer");
@@ -139,7 +137,7 @@ ApiResponse ApiRouter::error(const Context &ctx, int status, const QString &code
 
 ApiResponse ApiRouter::handle(const ApiRequest &request)
 {
-    const Context ctx{request, languageFromHeader(request.header("x-app-language"))};
+    const Context ctx {request, languageFromHeader(request.header("x-app-language"))};
     std::lock_guard lock(m_mutex);
     ApiResponse response;
     try {
@@ -148,7 +146,8 @@ ApiResponse ApiRouter::handle(const ApiRequest &request)
         // Nothing a client sends may take the service down; an unexpected
         // failure becomes a 500 and a log line.
         if (m_logger)
-            m_logger->info(QStringLiteral("internal error on %1: %2").arg(qs(request.path), QString::fromUtf8(e.what())));
+            m_logger->info(QStringLiteral("internal error on %1: %2")
+                               .arg(qs(request.path), QString::fromUtf8(e.what())));
         response = error(ctx, 500, QStringLiteral("internal_error"));
     }
     if (request.method != "GET" && response.status >= 200 && response.status < 300)
@@ -191,7 +190,7 @@ std::optional<ApiRouter::Caller> ApiRouter::authenticate(const Context &ctx, Api
     switch (result.status) {
     case SessionStore::Access::Valid:
         if (m_users.byId(result.userId))
-            return Caller{result.userId, result.sessionId};
+            return Caller {result.userId, result.sessionId};
         break;
     case SessionStore::Access::Expired:
         *refusal = error(ctx, 401, QStringLiteral("token_expired"));
@@ -276,7 +275,8 @@ ApiResponse ApiRouter::routeV1(const Context &ctx, const QStringList &s)
     if (is({"servers"})) {
         if (!allow("GET"))
             return wrongMethod;
-        return okList(m_catalogue.serversJson([this](const QString &id) { return m_credentials.peerCount(id); }));
+        return okList(
+            m_catalogue.serversJson([this](const QString &id) { return m_credentials.peerCount(id); }));
     }
     // Only /credentials is left.
     return allow("GET") ? credentials(ctx, *caller) : wrongMethod;
@@ -351,8 +351,7 @@ ApiResponse ApiRouter::verifyCode(const Context &ctx)
         deviceKey = d.optionalString("pubkey", true).value_or(QString());
         if (!d.ok())
             return error(ctx, 400, QStringLiteral("device_invalid"), d.error());
-        if (!isWireGuardKey(deviceKey) || !isPlainLabel(deviceName, 100)
-            || !isPlainLabel(devicePlatform, 32))
+        if (!isWireGuardKey(deviceKey) || !isPlainLabel(deviceName, 100) || !isPlainLabel(devicePlatform, 32))
             return error(ctx, 400, QStringLiteral("device_invalid"));
     }
 
@@ -397,11 +396,11 @@ ApiResponse ApiRouter::verifyCode(const Context &ctx)
 
     m_codes.consume(email);
     const IssuedTokens tokens = m_sessions.create(user.id);
-    QJsonObject answer{{QStringLiteral("access_token"), tokens.accessToken},
-                       {QStringLiteral("refresh_token"), tokens.refreshToken},
-                       {QStringLiteral("token_type"), QStringLiteral("bearer")},
-                       {QStringLiteral("expires_in"), tokens.accessExpiresIn},
-                       {QStringLiteral("user"), user.toJson()}};
+    QJsonObject answer {{QStringLiteral("access_token"), tokens.accessToken},
+                        {QStringLiteral("refresh_token"), tokens.refreshToken},
+                        {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                        {QStringLiteral("expires_in"), tokens.accessExpiresIn},
+                        {QStringLiteral("user"), user.toJson()}};
     if (device) {
         answer.insert(QStringLiteral("device_id"), device->id);
         answer.insert(QStringLiteral("device"), device->toJson());
@@ -483,7 +482,8 @@ ApiResponse ApiRouter::credentials(const Context &ctx, const Caller &caller)
     if (nodeId.isEmpty() == region.isEmpty())
         return error(ctx, 400, QStringLiteral("invalid_request"),
                      QStringLiteral("give exactly one of 'node_id' and 'region'"));
-    if (!protocol.isEmpty() && protocol != QLatin1String("amneziawg") && protocol != QLatin1String("wireguard"))
+    if (!protocol.isEmpty() && protocol != QLatin1String("amneziawg")
+        && protocol != QLatin1String("wireguard"))
         return error(ctx, 400, QStringLiteral("protocol_unsupported"));
     const bool obfuscated = protocol != QLatin1String("wireguard");
 
@@ -567,7 +567,8 @@ ApiResponse ApiRouter::routeAdmin(const Context &ctx, const QStringList &s)
                 const auto rule = v.isObject() ? parseFaultRule(v.toObject(), &parseError) : std::nullopt;
                 if (!rule)
                     return error(ctx, 400, QStringLiteral("invalid_request"),
-                                 parseError.isEmpty() ? QStringLiteral("'faults' must hold objects") : parseError);
+                                 parseError.isEmpty() ? QStringLiteral("'faults' must hold objects")
+                                                      : parseError);
                 rules.push_back(*rule);
             }
             m_faults.replaceAll(std::move(rules));

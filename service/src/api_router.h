@@ -25,11 +25,10 @@ class Logger;
 // request and gives the answer. Paths live under /v1, plus /health at the root
 // and the admin endpoints under /admin. All state sits behind one lock, which
 // is plenty for a development stand-in and keeps every operation atomic.
-class ApiRouter
-{
+class ApiRouter {
 public:
-    ApiRouter(const ServiceConfig &config, const Clock &clock, Mailbox &mailbox,
-              NodeProvisioner &provisioner, Logger *logger = nullptr);
+    ApiRouter(const ServiceConfig &config, const Clock &clock, Mailbox &mailbox, NodeProvisioner &provisioner,
+              Logger *logger = nullptr);
 
     // Loads the state file if there is one and saves it after every change
     // from now on. False (with an error) when an existing file is unreadable.
@@ -45,13 +44,11 @@ public:
     static bool isLoopbackAddress(const std::string &address);
 
 private:
-    struct Context
-    {
+    struct Context {
         const ApiRequest &request;
         Language language;
     };
-    struct Caller
-    {
+    struct Caller {
         QString userId;
         QString sessionId;
     };
@@ -73,8 +70,7 @@ private:
     // answer to give instead.
     std::optional<Caller> authenticate(const Context &ctx, ApiResponse *refusal) const;
 
-    ApiResponse error(const Context &ctx, int status, const QString &code,
-                      const QString &detail = {}) const;
+    ApiResponse error(const Context &ctx, int status, const QString &code, const QString &detail = {}) const;
     void saveState();
 
     const Clock &m_clock;

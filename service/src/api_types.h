@@ -12,12 +12,11 @@ namespace talvik::service {
 
 // A request as the API logic sees it, independent of the HTTP library, so the
 // logic can be exercised without sockets.
-struct ApiRequest
-{
+struct ApiRequest {
     std::string method; // upper-case
-    std::string path;   // decoded, without the query
+    std::string path; // decoded, without the query
     std::map<std::string, std::string> headers; // names lower-case
-    std::map<std::string, std::string> query;   // first value of each name
+    std::map<std::string, std::string> query; // first value of each name
     std::string body;
     std::string remoteAddr;
 
@@ -33,8 +32,7 @@ struct ApiRequest
     }
 };
 
-struct ApiResponse
-{
+struct ApiResponse {
     int status = 200;
     QJsonDocument body;
     std::vector<std::pair<std::string, std::string>> headers;

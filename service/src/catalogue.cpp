@@ -60,8 +60,8 @@ QJsonArray Catalogue::regionsJson(const QString &userId) const
     QJsonArray out;
     for (const RegionConfig &r : m_regions) {
         const auto nodes = nodesOf(r.slug);
-        const auto online = std::count_if(nodes.begin(), nodes.end(),
-                                          [](const NodeConfig *n) { return n->online; });
+        const auto online
+            = std::count_if(nodes.begin(), nodes.end(), [](const NodeConfig *n) { return n->online; });
         QString cities = r.cities;
         if (cities.isEmpty()) {
             QStringList names;
@@ -72,16 +72,16 @@ QJsonArray Catalogue::regionsJson(const QString &userId) const
             cities = names.join(QStringLiteral(", "));
         }
         const bool favourite = favIt != m_favourites.end() && favIt->second.count(r.slug);
-        out.append(QJsonObject{{QStringLiteral("slug"), r.slug},
-                               {QStringLiteral("display_name"), r.displayName},
-                               {QStringLiteral("country_code"), r.countryCode},
-                               {QStringLiteral("nodes_total"), static_cast<qint64>(nodes.size())},
-                               {QStringLiteral("nodes_online"), static_cast<qint64>(online)},
-                               {QStringLiteral("is_favourite"), favourite},
-                               {QStringLiteral("is_available"), online > 0},
-                               {QStringLiteral("ping_host"), r.pingHost},
-                               {QStringLiteral("cities"), cities},
-                               {QStringLiteral("sort_order"), r.sortOrder}});
+        out.append(QJsonObject {{QStringLiteral("slug"), r.slug},
+                                {QStringLiteral("display_name"), r.displayName},
+                                {QStringLiteral("country_code"), r.countryCode},
+                                {QStringLiteral("nodes_total"), static_cast<qint64>(nodes.size())},
+                                {QStringLiteral("nodes_online"), static_cast<qint64>(online)},
+                                {QStringLiteral("is_favourite"), favourite},
+                                {QStringLiteral("is_available"), online > 0},
+                                {QStringLiteral("ping_host"), r.pingHost},
+                                {QStringLiteral("cities"), cities},
+                                {QStringLiteral("sort_order"), r.sortOrder}});
     }
     return out;
 }
@@ -91,18 +91,18 @@ QJsonArray Catalogue::serversJson(const std::function<int(const QString &)> &pee
     QJsonArray out;
     for (const NodeConfig &n : m_nodes) {
         const QString host = n.endpoint.left(n.endpoint.lastIndexOf(QLatin1Char(':')));
-        out.append(QJsonObject{{QStringLiteral("id"), n.id},
-                               {QStringLiteral("name"), n.name},
-                               {QStringLiteral("city"), n.city},
-                               {QStringLiteral("country_code"), n.countryCode},
-                               {QStringLiteral("endpoint"), n.endpoint},
-                               {QStringLiteral("ip_address"), host},
-                               {QStringLiteral("region_slug"), n.regionSlug},
-                               {QStringLiteral("is_online"), n.online},
-                               {QStringLiteral("wg_pubkey"), n.publicKey},
-                               {QStringLiteral("connected_peers"), peersOf(n.id)},
-                               {QStringLiteral("protocols"),
-                                QJsonArray{QStringLiteral("amneziawg"), QStringLiteral("wireguard")}}});
+        out.append(QJsonObject {{QStringLiteral("id"), n.id},
+                                {QStringLiteral("name"), n.name},
+                                {QStringLiteral("city"), n.city},
+                                {QStringLiteral("country_code"), n.countryCode},
+                                {QStringLiteral("endpoint"), n.endpoint},
+                                {QStringLiteral("ip_address"), host},
+                                {QStringLiteral("region_slug"), n.regionSlug},
+                                {QStringLiteral("is_online"), n.online},
+                                {QStringLiteral("wg_pubkey"), n.publicKey},
+                                {QStringLiteral("connected_peers"), peersOf(n.id)},
+                                {QStringLiteral("protocols"),
+                                 QJsonArray {QStringLiteral("amneziawg"), QStringLiteral("wireguard")}}});
     }
     return out;
 }
@@ -123,9 +123,9 @@ std::optional<QJsonObject> Catalogue::versionJson(const QString &platform) const
     const auto it = m_versions.constFind(platform);
     if (it == m_versions.constEnd())
         return std::nullopt;
-    QJsonObject o{{QStringLiteral("latest"), it->latest},
-                  {QStringLiteral("download_url"), it->downloadUrl},
-                  {QStringLiteral("required"), it->required}};
+    QJsonObject o {{QStringLiteral("latest"), it->latest},
+                   {QStringLiteral("download_url"), it->downloadUrl},
+                   {QStringLiteral("required"), it->required}};
     if (!it->directUrl.isEmpty())
         o.insert(QStringLiteral("direct_url"), it->directUrl);
     return o;
@@ -133,7 +133,7 @@ std::optional<QJsonObject> Catalogue::versionJson(const QString &platform) const
 
 QJsonObject Catalogue::endpointsJson() const
 {
-    return QJsonObject{{QStringLiteral("api"), QJsonArray::fromStringList(m_endpoints)}};
+    return QJsonObject {{QStringLiteral("api"), QJsonArray::fromStringList(m_endpoints)}};
 }
 
 QJsonObject Catalogue::favouritesJson() const

@@ -17,8 +17,7 @@ namespace talvik::service {
 // Regions and nodes from the configuration, their online flags (which the
 // admin endpoint may change at run time), the newest releases, the API
 // endpoint list, and each account's favourite regions.
-class Catalogue
-{
+class Catalogue {
 public:
     explicit Catalogue(const ServiceConfig &config);
 

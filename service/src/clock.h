@@ -10,8 +10,7 @@ namespace talvik::service {
 // Source of "now" for everything that expires (sign-in codes, tokens,
 // cool-downs). Injected so that tests can move time forward instead of
 // sleeping.
-class Clock
-{
+class Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
@@ -19,16 +18,14 @@ public:
     virtual TimePoint now() const = 0;
 };
 
-class SystemClock final : public Clock
-{
+class SystemClock final : public Clock {
 public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
 };
 
 // A clock that only moves when told to. Thread-safe because the HTTP front end
 // reads it from its worker threads while a test advances it.
-class ManualClock final : public Clock
-{
+class ManualClock final : public Clock {
 public:
     explicit ManualClock(TimePoint start = TimePoint(std::chrono::seconds(1'700'000'000)))
         : m_now(start)

@@ -15,7 +15,7 @@ std::optional<ListenAddress> parseListenAddress(const QString &text)
     if (port > 65535)
         return std::nullopt;
     const QString host = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-    return ListenAddress{host.toStdString(), port};
+    return ListenAddress {host.toStdString(), port};
 }
 
 QString usageText()
@@ -41,7 +41,8 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
         QString value;
         bool hasValue = false;
         // Both "--name value" and "--name=value".
-        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && eq > 0) {
+        if (const qsizetype eq = name.indexOf(QLatin1Char('='));
+            name.startsWith(QLatin1String("--")) && eq > 0) {
             value = name.mid(eq + 1);
             name = name.left(eq);
             hasValue = true;
@@ -61,12 +62,16 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
             continue;
         }
 
-        static const QStringList withValue = {
-            QStringLiteral("--config"),       QStringLiteral("--listen"),
-            QStringLiteral("--http-listen"),  QStringLiteral("--cert"),
-            QStringLiteral("--key"),          QStringLiteral("--mailbox"),
-            QStringLiteral("--state"),        QStringLiteral("--admin-token"),
-            QStringLiteral("--admin-token-file"), QStringLiteral("--access-token-lifetime")};
+        static const QStringList withValue = {QStringLiteral("--config"),
+                                              QStringLiteral("--listen"),
+                                              QStringLiteral("--http-listen"),
+                                              QStringLiteral("--cert"),
+                                              QStringLiteral("--key"),
+                                              QStringLiteral("--mailbox"),
+                                              QStringLiteral("--state"),
+                                              QStringLiteral("--admin-token"),
+                                              QStringLiteral("--admin-token-file"),
+                                              QStringLiteral("--access-token-lifetime")};
         if (!withValue.contains(name))
             return fail(QStringLiteral("unknown option %1").arg(name));
         const auto v = takeValue();

@@ -8,16 +8,14 @@
 
 namespace talvik::service {
 
-struct ListenAddress
-{
+struct ListenAddress {
     std::string host;
     int port = 0;
 };
 
-struct Options
-{
+struct Options {
     QString configFile;
-    ListenAddress listen{"127.0.0.1", 8443};
+    ListenAddress listen {"127.0.0.1", 8443};
     std::optional<ListenAddress> httpListen;
     QString certificateFile;
     QString keyFile;

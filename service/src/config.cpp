@@ -46,13 +46,12 @@ bool readObfuscation(JsonFields &f, Obfuscation &o)
     o.h4 = f.integer("h4", 1, kU32Max, 4);
     if (f.ok() && o.jmin > o.jmax)
         f.fail(QStringLiteral("'%1' must not exceed '%2'").arg(f.path("jmin"), f.path("jmax")));
-    if (f.ok() && QSet<qint64>{o.h1, o.h2, o.h3, o.h4}.size() != 4)
+    if (f.ok() && QSet<qint64> {o.h1, o.h2, o.h3, o.h4}.size() != 4)
         f.fail(QStringLiteral("'%1'..'h4' must be four different values").arg(f.path("h1")));
     return f.ok();
 }
 
-template<typename Fn>
-bool forEachObject(JsonFields &parent, const char *key, Fn fn)
+template<typename Fn> bool forEachObject(JsonFields &parent, const char *key, Fn fn)
 {
     const auto list = parent.array(key);
     if (!list)
@@ -101,10 +100,10 @@ std::optional<ServiceConfig> parseConfig(const QByteArray &json, QString *error)
         a.codeLifetimeSeconds = int(f.integer("code_lifetime_seconds", 10, 86400, a.codeLifetimeSeconds));
         a.codeCooldownSeconds = int(f.integer("code_cooldown_seconds", 0, 3600, a.codeCooldownSeconds));
         a.codeMaxAttempts = int(f.integer("code_max_attempts", 1, 100, a.codeMaxAttempts));
-        a.accessTokenLifetimeSeconds = int(f.integer("access_token_lifetime_seconds", 1, 7 * 86400,
-                                                    a.accessTokenLifetimeSeconds));
-        a.refreshTokenLifetimeSeconds = int(f.integer("refresh_token_lifetime_seconds", 1, 365 * 86400,
-                                                     a.refreshTokenLifetimeSeconds));
+        a.accessTokenLifetimeSeconds
+            = int(f.integer("access_token_lifetime_seconds", 1, 7 * 86400, a.accessTokenLifetimeSeconds));
+        a.refreshTokenLifetimeSeconds
+            = int(f.integer("refresh_token_lifetime_seconds", 1, 365 * 86400, a.refreshTokenLifetimeSeconds));
         if (!f.ok())
             return failWith(f.error());
     }

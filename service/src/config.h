@@ -13,8 +13,7 @@ namespace talvik::service {
 
 // Obfuscation values handed to clients together with a node's credentials.
 // The h values are 32-bit header magic numbers.
-struct Obfuscation
-{
+struct Obfuscation {
     qint64 jc = 0;
     qint64 jmin = 0;
     qint64 jmax = 0;
@@ -26,22 +25,20 @@ struct Obfuscation
     qint64 h4 = 4;
 };
 
-struct NodeConfig
-{
+struct NodeConfig {
     QString id;
     QString name;
     QString city;
     QString countryCode; // upper-case
     QString regionSlug;
     QString publicKey; // the node's WireGuard public key, Base64 of 32 bytes
-    QString endpoint;  // "host:port" that clients send their tunnel traffic to
+    QString endpoint; // "host:port" that clients send their tunnel traffic to
     bool online = true;
     QString dns; // empty: the service-wide default
     Obfuscation obfuscation;
 };
 
-struct RegionConfig
-{
+struct RegionConfig {
     QString slug;
     QString displayName;
     QString countryCode; // upper-case
@@ -50,16 +47,14 @@ struct RegionConfig
     int sortOrder = 0;
 };
 
-struct VersionConfig
-{
+struct VersionConfig {
     QString latest;
     QString downloadUrl;
     QString directUrl; // empty: not sent
     bool required = false;
 };
 
-struct AuthSettings
-{
+struct AuthSettings {
     int codeLifetimeSeconds = 600;
     int codeCooldownSeconds = 60;
     int codeMaxAttempts = 5;
@@ -67,8 +62,7 @@ struct AuthSettings
     int refreshTokenLifetimeSeconds = 30 * 24 * 3600;
 };
 
-struct ServiceConfig
-{
+struct ServiceConfig {
     AuthSettings auth;
     QString clientSubnet = QStringLiteral("10.66.0.0/16");
     QString dns = QStringLiteral("1.1.1.1");

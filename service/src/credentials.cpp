@@ -2,8 +2,7 @@
 
 namespace talvik::service {
 
-CredentialIssuer::CredentialIssuer(Catalogue &catalogue, NodeProvisioner &provisioner,
-                                   QString defaultDns)
+CredentialIssuer::CredentialIssuer(Catalogue &catalogue, NodeProvisioner &provisioner, QString defaultDns)
     : m_catalogue(catalogue)
     , m_provisioner(provisioner)
     , m_defaultDns(std::move(defaultDns))
@@ -49,25 +48,25 @@ CredentialIssuer::Result CredentialIssuer::issue(const Device &device, const Nod
         return {Failure::ProvisioningFailed, {}};
     m_nodesByDevice[device.id].insert(node.id);
 
-    const Obfuscation o = obfuscated ? node.obfuscation : Obfuscation{};
-    QJsonObject c{{QStringLiteral("protocol"),
-                   obfuscated ? QStringLiteral("amneziawg") : QStringLiteral("wireguard")},
-                  {QStringLiteral("server_pubkey"), node.publicKey},
-                  {QStringLiteral("endpoint"), node.endpoint},
-                  {QStringLiteral("client_ip"), device.clientIp + QStringLiteral("/32")},
-                  {QStringLiteral("dns"), node.dns.isEmpty() ? m_defaultDns : node.dns},
-                  {QStringLiteral("jc"), o.jc},
-                  {QStringLiteral("jmin"), o.jmin},
-                  {QStringLiteral("jmax"), o.jmax},
-                  {QStringLiteral("s1"), o.s1},
-                  {QStringLiteral("s2"), o.s2},
-                  {QStringLiteral("h1"), o.h1},
-                  {QStringLiteral("h2"), o.h2},
-                  {QStringLiteral("h3"), o.h3},
-                  {QStringLiteral("h4"), o.h4},
-                  {QStringLiteral("node_id"), node.id},
-                  {QStringLiteral("node_name"), node.name},
-                  {QStringLiteral("region_slug"), node.regionSlug}};
+    const Obfuscation o = obfuscated ? node.obfuscation : Obfuscation {};
+    QJsonObject c {
+        {QStringLiteral("protocol"), obfuscated ? QStringLiteral("amneziawg") : QStringLiteral("wireguard")},
+        {QStringLiteral("server_pubkey"), node.publicKey},
+        {QStringLiteral("endpoint"), node.endpoint},
+        {QStringLiteral("client_ip"), device.clientIp + QStringLiteral("/32")},
+        {QStringLiteral("dns"), node.dns.isEmpty() ? m_defaultDns : node.dns},
+        {QStringLiteral("jc"), o.jc},
+        {QStringLiteral("jmin"), o.jmin},
+        {QStringLiteral("jmax"), o.jmax},
+        {QStringLiteral("s1"), o.s1},
+        {QStringLiteral("s2"), o.s2},
+        {QStringLiteral("h1"), o.h1},
+        {QStringLiteral("h2"), o.h2},
+        {QStringLiteral("h3"), o.h3},
+        {QStringLiteral("h4"), o.h4},
+        {QStringLiteral("node_id"), node.id},
+        {QStringLiteral("node_name"), node.name},
+        {QStringLiteral("region_slug"), node.regionSlug}};
     return {Failure::None, c};
 }
 

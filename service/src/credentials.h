@@ -15,8 +15,7 @@ namespace talvik::service {
 // Hands out per-connection credentials: picks the node, makes the device a
 // peer of it, and answers with everything the client needs for its tunnel
 // configuration.
-class CredentialIssuer
-{
+class CredentialIssuer {
 public:
     CredentialIssuer(Catalogue &catalogue, NodeProvisioner &provisioner, QString defaultDns);
 
@@ -28,8 +27,7 @@ public:
         NoNodeAvailable,
         ProvisioningFailed,
     };
-    struct Result
-    {
+    struct Result {
         Failure failure = Failure::None;
         QJsonObject credentials;
     };
@@ -42,8 +40,8 @@ public:
     // first in the configuration. When the excluded node is the only one
     // online there is nothing to give: a client that asks to avoid a node is
     // failing over away from it.
-    Result forRegion(const Device &device, const QString &regionSlug,
-                     const QString &excludeNodeId, bool obfuscated);
+    Result forRegion(const Device &device, const QString &regionSlug, const QString &excludeNodeId,
+                     bool obfuscated);
 
     // Removes a deleted device from every node it was added to.
     void forgetDevice(const Device &device);

@@ -8,7 +8,7 @@ namespace talvik::service {
 
 QJsonObject Device::toJson() const
 {
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("id"), id},
         {QStringLiteral("name"), name},
         {QStringLiteral("platform"), platform},

@@ -13,14 +13,13 @@
 
 namespace talvik::service {
 
-struct Device
-{
+struct Device {
     QString id;
     QString userId;
     QString name;
     QString platform;
     QString publicKey; // the device's WireGuard public key
-    QString clientIp;  // tunnel address, "a.b.c.d" (sent as a /32)
+    QString clientIp; // tunnel address, "a.b.c.d" (sent as a /32)
     Clock::TimePoint createdAt;
 
     QJsonObject toJson() const;
@@ -29,14 +28,12 @@ struct Device
 // The devices of all accounts. A WireGuard public key identifies a peer on
 // the nodes, so a key can belong to one device only, whichever account holds
 // it; each device gets its own tunnel address for as long as it exists.
-class DeviceRegistry
-{
+class DeviceRegistry {
 public:
     DeviceRegistry(const Clock &clock, AddressPool pool, int maxDevicesPerUser);
 
     enum class AddError { None, KeyInUse, TooManyDevices, PoolExhausted };
-    struct AddResult
-    {
+    struct AddResult {
         AddError error = AddError::None;
         Device device;
     };

@@ -37,7 +37,7 @@ EmailCodeBook::Issue EmailCodeBook::request(const QString &email)
         const auto cooldownEnd = it->second.issuedAt + seconds(m_settings.codeCooldownSeconds);
         if (now < cooldownEnd) {
             const double left = std::chrono::duration<double>(cooldownEnd - now).count();
-            return Issue{false, {}, {}, static_cast<int>(std::ceil(left))};
+            return Issue {false, {}, {}, static_cast<int>(std::ceil(left))};
         }
     }
 
@@ -47,7 +47,7 @@ EmailCodeBook::Issue EmailCodeBook::request(const QString &email)
     entry.expiresAt = now + seconds(m_settings.codeLifetimeSeconds);
     entry.live = true;
     m_entries[email] = entry;
-    return Issue{true, entry.code, entry.expiresAt, 0};
+    return Issue {true, entry.code, entry.expiresAt, 0};
 }
 
 EmailCodeBook::CheckResult EmailCodeBook::check(const QString &email, const QString &code)

@@ -14,23 +14,20 @@ namespace talvik::service {
 // codeMaxAttempts wrong guesses in total, and is gone once used. A new code
 // for the same address can be asked for only after the cool-down, which keeps
 // the mailbox from being flooded and bounds the guesses per minute.
-class EmailCodeBook
-{
+class EmailCodeBook {
 public:
     EmailCodeBook(const Clock &clock, const AuthSettings &settings);
 
-    struct Issue
-    {
+    struct Issue {
         bool issued = false;
-        QString code;             // only when issued
+        QString code; // only when issued
         Clock::TimePoint expiresAt; // only when issued
-        int retryAfterSeconds = 0;  // only when refused for the cool-down
+        int retryAfterSeconds = 0; // only when refused for the cool-down
     };
     Issue request(const QString &email);
 
     enum class Check { Valid, Wrong, Expired, TooManyAttempts };
-    struct CheckResult
-    {
+    struct CheckResult {
         Check outcome = Check::Expired;
         int attemptsLeft = 0;
     };
@@ -46,8 +43,7 @@ public:
     int cooldownSeconds() const { return m_settings.codeCooldownSeconds; }
 
 private:
-    struct Entry
-    {
+    struct Entry {
         QString code;
         Clock::TimePoint issuedAt;
         Clock::TimePoint expiresAt;

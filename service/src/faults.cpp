@@ -41,10 +41,10 @@ std::optional<FaultRule> parseFaultRule(const QJsonObject &json, QString *error)
 
 QJsonObject faultRuleToJson(const FaultRule &rule)
 {
-    QJsonObject o{{QStringLiteral("method"), rule.method.isEmpty() ? QStringLiteral("*") : rule.method},
-                  {QStringLiteral("path"), rule.path},
-                  {QStringLiteral("delay_ms"), static_cast<qint64>(rule.delay.count())},
-                  {QStringLiteral("drop"), rule.drop}};
+    QJsonObject o {{QStringLiteral("method"), rule.method.isEmpty() ? QStringLiteral("*") : rule.method},
+                   {QStringLiteral("path"), rule.path},
+                   {QStringLiteral("delay_ms"), static_cast<qint64>(rule.delay.count())},
+                   {QStringLiteral("drop"), rule.drop}};
     if (rule.status)
         o.insert(QStringLiteral("status"), *rule.status);
     if (!rule.body.isEmpty())
@@ -87,7 +87,7 @@ std::optional<FaultDecision> FaultTable::take(const QString &method, const QStri
     for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
         if (!it->matches(method, path))
             continue;
-        FaultDecision decision{it->delay, it->drop, it->status, it->body};
+        FaultDecision decision {it->delay, it->drop, it->status, it->body};
         if (it->remaining > 0 && --it->remaining == 0)
             m_rules.erase(it);
         return decision;

@@ -15,13 +15,12 @@ namespace talvik::service {
 // with a forced status, or have their connection dropped without an answer.
 // Used by client tests to provoke time-outs, server errors and connection
 // failures on purpose.
-struct FaultRule
-{
+struct FaultRule {
     QString method; // upper-case; empty matches every method
-    QString path;   // exact request path, or a prefix when it ends in '*'
+    QString path; // exact request path, or a prefix when it ends in '*'
     std::optional<int> status;
     QJsonObject body; // answer body for a forced status; a generic error when empty
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay {0};
     bool drop = false;
     int remaining = -1; // how many more requests it applies to; -1 = no limit
 
@@ -29,9 +28,8 @@ struct FaultRule
 };
 
 // What the front end must do to one request before (or instead of) handling it.
-struct FaultDecision
-{
-    std::chrono::milliseconds delay{0};
+struct FaultDecision {
+    std::chrono::milliseconds delay {0};
     bool drop = false;
     std::optional<int> status;
     QJsonObject body;
@@ -42,8 +40,7 @@ QJsonObject faultRuleToJson(const FaultRule &rule);
 
 // The live set of fault rules. Read from the HTTP worker threads and changed
 // by the admin endpoint, hence its own lock.
-class FaultTable
-{
+class FaultTable {
 public:
     void replaceAll(std::vector<FaultRule> rules);
     void add(FaultRule rule);

@@ -61,12 +61,12 @@ int portOf(const sockaddr_storage &ss)
 // the open descriptors.
 int findPlainSocket(const httplib::Request &req)
 {
-    rlimit limit{};
+    rlimit limit {};
     const int maxFd = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536
                           ? static_cast<int>(limit.rlim_cur)
                           : 65536;
     for (int fd = 0; fd < maxFd; ++fd) {
-        sockaddr_storage local{}, peer{};
+        sockaddr_storage local {}, peer {};
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLen) != 0
             || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0)
@@ -85,7 +85,7 @@ void dropConnection(const httplib::Request &req)
         return;
     // A zero linger turns the eventual close into a reset; shutting down now
     // makes every later write of httplib fail, so no answer leaves.
-    linger lingerOption{1, 0};
+    linger lingerOption {1, 0};
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &lingerOption, sizeof lingerOption);
     shutdown(fd, SHUT_RDWR);
 }
@@ -159,8 +159,9 @@ void HttpFrontend::install()
         t_requestStart = SteadyClock::now();
         // Runs before the body is read, so an injected fault also hits
         // requests whose body is never looked at.
-        const auto fault = m_router.takeFault(QString::fromStdString(req.method == "HEAD" ? "GET" : req.method),
-                                              QString::fromStdString(req.path));
+        const auto fault
+            = m_router.takeFault(QString::fromStdString(req.method == "HEAD" ? "GET" : req.method),
+                                 QString::fromStdString(req.path));
         if (!fault)
             return httplib::Server::HandlerResponse::Unhandled;
         if (fault->delay.count() > 0) {
@@ -174,10 +175,11 @@ void HttpFrontend::install()
         }
         if (fault->status) {
             res.status = *fault->status;
-            const QJsonObject body = !fault->body.isEmpty()
-                                         ? fault->body
-                                         : QJsonObject{{QStringLiteral("error_code"), QStringLiteral("fault_injected")},
-                                                       {QStringLiteral("error"), QStringLiteral("Injected fault")}};
+            const QJsonObject body
+                = !fault->body.isEmpty()
+                      ? fault->body
+                      : QJsonObject {{QStringLiteral("error_code"), QStringLiteral("fault_injected")},
+                                     {QStringLiteral("error"), QStringLiteral("Injected fault")}};
             res.set_content(compactJson(body), "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -199,21 +201,21 @@ void HttpFrontend::install()
 
     // Answers that httplib makes itself (413 for an oversized body, 400 for
     // a malformed request) get the same JSON error shape as the API's own.
-    m_server->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const char *code = res.status == 413 ? "payload_too_large"
-                           : res.status == 404 ? "not_found"
-                                               : "invalid_request";
-        const char *text = res.status == 413 ? "Request too large"
-                           : res.status == 404 ? "Not found"
-                                               : "Invalid request";
-        res.set_content(compactJson({{QStringLiteral("error_code"), QLatin1String(code)},
-                                     {QStringLiteral("error"), QLatin1String(text)}}),
-                        "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    m_server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            const char *code = res.status == 413   ? "payload_too_large"
+                               : res.status == 404 ? "not_found"
+                                                   : "invalid_request";
+            const char *text = res.status == 413   ? "Request too large"
+                               : res.status == 404 ? "Not found"
+                                                   : "Invalid request";
+            res.set_content(compactJson({{QStringLiteral("error_code"), QLatin1String(code)},
+                                         {QStringLiteral("error"), QLatin1String(text)}}),
+                            "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
     m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         res.status = 500;
@@ -226,8 +228,10 @@ void HttpFrontend::install()
             return;
         QString duration = QStringLiteral("-");
         if (t_requestStart) {
-            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - *t_requestStart);
-            duration = QString::number(static_cast<double>(us.count()) / 1000.0, 'f', 1) + QStringLiteral("ms");
+            const auto us
+                = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - *t_requestStart);
+            duration
+                = QString::number(static_cast<double>(us.count()) / 1000.0, 'f', 1) + QStringLiteral("ms");
         }
         t_requestStart.reset();
         // Only the path: queries, headers and bodies may carry tokens, codes

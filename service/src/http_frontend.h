@@ -18,18 +18,16 @@ namespace talvik::service {
 class ApiRouter;
 class Logger;
 
-struct TlsFiles
-{
+struct TlsFiles {
     QString certificateChain; // PEM: the server certificate, then any intermediates
-    QString privateKey;       // PEM
+    QString privateKey; // PEM
 };
 
 // Puts an ApiRouter on the network: HTTPS when given TLS files, plain HTTP
 // otherwise. Applies the injected faults before a request's body is read,
 // refuses bodies over the size limit with 413 without keeping them, and logs
 // one line per request.
-class HttpFrontend
-{
+class HttpFrontend {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
 
@@ -72,6 +70,5 @@ private:
     std::condition_variable m_stopCondition;
     bool m_stopping = false;
 };
-
 
 } // namespace talvik::service

@@ -26,8 +26,7 @@ bool JsonFields::has(const char *key) const
 
 QString JsonFields::path(const char *key) const
 {
-    return m_context.isEmpty() ? QString::fromLatin1(key)
-                               : m_context + QLatin1Char('.') + QLatin1String(key);
+    return m_context.isEmpty() ? QString::fromLatin1(key) : m_context + QLatin1Char('.') + QLatin1String(key);
 }
 
 QJsonValue JsonFields::value(const char *key) const
@@ -90,12 +89,9 @@ std::optional<qint64> JsonFields::optionalInteger(const char *key, qint64 min, q
         return std::nullopt;
     }
     const double d = v.toDouble();
-    if (!v.isDouble() || !std::isfinite(d) || std::trunc(d) != d
-        || d < static_cast<double>(min) || d > static_cast<double>(max)) {
-        fail(QStringLiteral("'%1' must be a whole number from %2 to %3")
-                 .arg(path(key))
-                 .arg(min)
-                 .arg(max));
+    if (!v.isDouble() || !std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(min)
+        || d > static_cast<double>(max)) {
+        fail(QStringLiteral("'%1' must be a whole number from %2 to %3").arg(path(key)).arg(min).arg(max));
         return std::nullopt;
     }
     return static_cast<qint64>(d);
@@ -145,8 +141,8 @@ std::optional<QJsonObject> parseObjectBody(const std::string &body, QString *err
     if (body.find_first_not_of(" \t\r\n") == std::string::npos)
         return QJsonObject();
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray(body.data(), static_cast<qsizetype>(body.size())), &parseError);
+    const QJsonDocument doc
+        = QJsonDocument::fromJson(QByteArray(body.data(), static_cast<qsizetype>(body.size())), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
             *error = QStringLiteral("body is not valid JSON: %1").arg(parseError.errorString());

@@ -13,8 +13,7 @@ namespace talvik::service {
 // caller can read every field and check ok() once at the end. Used for the
 // configuration file and for every request body: nothing reads a JSON member
 // without going through a type check.
-class JsonFields
-{
+class JsonFields {
 public:
     JsonFields(const QJsonObject &object, QString context = {});
 

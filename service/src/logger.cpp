@@ -15,8 +15,8 @@ void Logger::info(const QString &line)
     std::lock_guard lock(m_mutex);
     if (!m_enabled || !m_out)
         return;
-    const QByteArray text = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8()
-                            + ' ' + line.toUtf8() + '\n';
+    const QByteArray text
+        = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + ' ' + line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), m_out);
     std::fflush(m_out);
 }

@@ -10,8 +10,7 @@ namespace talvik::service {
 // Line-oriented log shared by the HTTP worker threads. Callers are expected
 // to pass only texts that hold no secret: the request log carries method,
 // path (never the query or headers), status and duration.
-class Logger
-{
+class Logger {
 public:
     explicit Logger(std::FILE *out = stderr, bool enabled = true);
 

@@ -32,8 +32,8 @@ bool FileMailbox::deliver(const QString &email, const QString &code, Clock::Time
     if (!QDir().mkpath(m_directory))
         return false;
     const QString path = fileFor(email);
-    const QString expires = QDateTime::fromSecsSinceEpoch(toEpochSeconds(expiresAt), Qt::UTC)
-                                .toString(Qt::ISODate);
+    const QString expires
+        = QDateTime::fromSecsSinceEpoch(toEpochSeconds(expiresAt), Qt::UTC).toString(Qt::ISODate);
     const QString message = QStringLiteral("To: %1\n"
                                            "Subject: Your Talvik sign-in code\n"
                                            "Expires: %2\n"

@@ -9,8 +9,7 @@ namespace talvik::service {
 class Logger;
 
 // Where sign-in codes are "mailed" to.
-class Mailbox
-{
+class Mailbox {
 public:
     virtual ~Mailbox() = default;
     // False when the message could not be delivered; the request then fails
@@ -22,8 +21,7 @@ public:
 // only by the service's user. The console gets a notice with the masked
 // address and the file's name, never the code itself, because console output
 // usually ends up in logs.
-class FileMailbox final : public Mailbox
-{
+class FileMailbox final : public Mailbox {
 public:
     FileMailbox(QString directory, Logger *logger);
 

@@ -9,8 +9,7 @@ LoggingNodeProvisioner::LoggingNodeProvisioner(Logger *logger)
 {
 }
 
-bool LoggingNodeProvisioner::addPeer(const NodeConfig &node, const QString &,
-                                     const QString &clientIp)
+bool LoggingNodeProvisioner::addPeer(const NodeConfig &node, const QString &, const QString &clientIp)
 {
     if (m_logger)
         m_logger->info(QStringLiteral("node %1: add peer with address %2/32 (not applied: no node manager)")

@@ -12,27 +12,23 @@ class Logger;
 // a WireGuard node with the device's tunnel address. Calls come one at a time
 // (under the service's state lock), so an implementation need not be
 // thread-safe, but should be quick.
-class NodeProvisioner
-{
+class NodeProvisioner {
 public:
     virtual ~NodeProvisioner() = default;
     // Must be idempotent: the same device asks again on every connection.
     // False when the node could not be changed; the client then gets an error
     // instead of credentials that cannot work.
-    virtual bool addPeer(const NodeConfig &node, const QString &devicePublicKey,
-                         const QString &clientIp) = 0;
+    virtual bool addPeer(const NodeConfig &node, const QString &devicePublicKey, const QString &clientIp) = 0;
     virtual void removePeer(const NodeConfig &node, const QString &devicePublicKey) = 0;
 };
 
 // Changes nothing and only notes what would be done. Used while the service
 // does not manage real nodes. The key itself is not logged.
-class LoggingNodeProvisioner final : public NodeProvisioner
-{
+class LoggingNodeProvisioner final : public NodeProvisioner {
 public:
     explicit LoggingNodeProvisioner(Logger *logger);
 
-    bool addPeer(const NodeConfig &node, const QString &devicePublicKey,
-                 const QString &clientIp) override;
+    bool addPeer(const NodeConfig &node, const QString &devicePublicKey, const QString &clientIp) override;
     void removePeer(const NodeConfig &node, const QString &devicePublicKey) override;
 
 private:

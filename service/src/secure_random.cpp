@@ -11,8 +11,7 @@ namespace talvik::service {
 QByteArray randomBytes(int count)
 {
     QByteArray out(count, Qt::Uninitialized);
-    if (count > 0
-        && RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), count) != 1) {
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), count) != 1) {
         throw std::runtime_error("CSPRNG failure");
     }
     return out;
@@ -40,15 +39,14 @@ QString randomDigits(int digits)
 
 QString randomToken(int bytes)
 {
-    return QString::fromLatin1(randomBytes(bytes).toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        randomBytes(bytes).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 static QByteArray sha256(const QByteArray &data)
 {
     QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
-    SHA256(reinterpret_cast<const unsigned char *>(data.constData()),
-           static_cast<size_t>(data.size()),
+    SHA256(reinterpret_cast<const unsigned char *>(data.constData()), static_cast<size_t>(data.size()),
            reinterpret_cast<unsigned char *>(digest.data()));
     return digest;
 }

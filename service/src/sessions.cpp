@@ -42,7 +42,7 @@ void SessionStore::purge()
 IssuedTokens SessionStore::rotate(Session &s)
 {
     const auto now = m_clock.now();
-    IssuedTokens tokens{randomToken(), randomToken(), m_settings.accessTokenLifetimeSeconds};
+    IssuedTokens tokens {randomToken(), randomToken(), m_settings.accessTokenLifetimeSeconds};
     s.accessHash = sha256Hex(tokens.accessToken);
     s.refreshHash = sha256Hex(tokens.refreshToken);
     s.accessExpires = now + seconds(m_settings.accessTokenLifetimeSeconds);
@@ -106,12 +106,12 @@ QJsonArray SessionStore::toJson() const
 {
     QJsonArray out;
     for (const auto &[id, s] : m_sessions) {
-        out.append(QJsonObject{{QStringLiteral("id"), s.id},
-                               {QStringLiteral("user_id"), s.userId},
-                               {QStringLiteral("access_sha256"), s.accessHash},
-                               {QStringLiteral("access_expires"), toEpochSeconds(s.accessExpires)},
-                               {QStringLiteral("refresh_sha256"), s.refreshHash},
-                               {QStringLiteral("refresh_expires"), toEpochSeconds(s.refreshExpires)}});
+        out.append(QJsonObject {{QStringLiteral("id"), s.id},
+                                {QStringLiteral("user_id"), s.userId},
+                                {QStringLiteral("access_sha256"), s.accessHash},
+                                {QStringLiteral("access_expires"), toEpochSeconds(s.accessExpires)},
+                                {QStringLiteral("refresh_sha256"), s.refreshHash},
+                                {QStringLiteral("refresh_expires"), toEpochSeconds(s.refreshExpires)}});
     }
     return out;
 }

@@ -11,8 +11,7 @@
 
 namespace talvik::service {
 
-struct IssuedTokens
-{
+struct IssuedTokens {
     QString accessToken;
     QString refreshToken;
     int accessExpiresIn = 0; // seconds
@@ -22,16 +21,14 @@ struct IssuedTokens
 // random and opaque. Only their SHA-256 hashes are kept. Refreshing rotates
 // both tokens: the old refresh token and the old access token stop working at
 // once, so a refresh token can be used exactly one time.
-class SessionStore
-{
+class SessionStore {
 public:
     SessionStore(const Clock &clock, const AuthSettings &settings);
 
     IssuedTokens create(const QString &userId);
 
     enum class Access { Valid, Expired, Unknown };
-    struct AccessResult
-    {
+    struct AccessResult {
         Access status = Access::Unknown;
         QString userId;
         QString sessionId;
@@ -48,8 +45,7 @@ public:
     void restore(const QJsonArray &sessions);
 
 private:
-    struct Session
-    {
+    struct Session {
         QString id;
         QString userId;
         QString accessHash;
@@ -65,7 +61,7 @@ private:
     const Clock &m_clock;
     AuthSettings m_settings;
     std::map<QString, Session> m_sessions;
-    std::map<QString, QString> m_byAccess;  // access hash -> session id
+    std::map<QString, QString> m_byAccess; // access hash -> session id
     std::map<QString, QString> m_byRefresh; // refresh hash -> session id
 };
 

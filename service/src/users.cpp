@@ -6,12 +6,12 @@ namespace talvik::service {
 
 QJsonObject User::toJson() const
 {
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("email"), email},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("role"), role},
-                       {QStringLiteral("is_verified"), true},
-                       {QStringLiteral("totp_enabled"), false}};
+    return QJsonObject {{QStringLiteral("id"), id},
+                        {QStringLiteral("email"), email},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("role"), role},
+                        {QStringLiteral("is_verified"), true},
+                        {QStringLiteral("totp_enabled"), false}};
 }
 
 QString normaliseEmail(const QString &text)

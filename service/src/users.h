@@ -8,8 +8,7 @@
 
 namespace talvik::service {
 
-struct User
-{
+struct User {
     QString id;
     QString email; // normalised: trimmed, lower-case
     QString name;
@@ -21,8 +20,7 @@ struct User
 
 // Accounts are made on the first successful sign-in of an address; there is
 // no separate registration.
-class UserDirectory
-{
+class UserDirectory {
 public:
     const User &findOrCreate(const QString &email);
     const User *byId(const QString &id) const;

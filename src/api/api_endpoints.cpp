@@ -147,7 +147,7 @@ bool ApiEndpoints::isValid(const QString &url)
 {
     const QUrl parsed = parse(url);
     return parsed.isValid() && parsed.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-        && !parsed.host().isEmpty() && !parsed.hasFragment();
+           && !parsed.host().isEmpty() && !parsed.hasFragment();
 }
 
 QStringList ApiEndpoints::split(const QString &commaSeparated)
@@ -164,10 +164,8 @@ QStringList ApiEndpoints::split(const QString &commaSeparated)
 bool ApiEndpoints::isConnectivityErrorText(const QString &text)
 {
     static const std::array<QLatin1String, 5> markers {
-        QLatin1String("SocketException"),
-        QLatin1String("HandshakeException"),
-        QLatin1String("Connection refused"),
-        QLatin1String("Connection reset"),
+        QLatin1String("SocketException"),    QLatin1String("HandshakeException"),
+        QLatin1String("Connection refused"), QLatin1String("Connection reset"),
         QLatin1String("Failed host lookup"),
     };
     for (const QLatin1String marker : markers) {

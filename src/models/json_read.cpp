@@ -22,7 +22,7 @@ bool hasType(const QJsonValue &value, JsonReader::Type type)
     case JsonReader::Type::Integer:
         // Integers beyond 2^53 arrive rounded to a double that is still whole.
         return value.isDouble() && std::isfinite(value.toDouble())
-            && std::trunc(value.toDouble()) == value.toDouble();
+               && std::trunc(value.toDouble()) == value.toDouble();
     case JsonReader::Type::Array:
         return value.isArray();
     case JsonReader::Type::Object:

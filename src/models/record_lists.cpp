@@ -28,8 +28,8 @@ template<class Record> QList<Record> recordsFromJson(const QJsonValue &body, con
 }
 
 template<class Record>
-std::optional<QList<Record>> recordsFromCache(
-    const PreferencesStore &store, const QString &key, const QString &listName)
+std::optional<QList<Record>> recordsFromCache(const PreferencesStore &store, const QString &key,
+                                              const QString &listName)
 {
     const std::optional<QString> text = store.string(key);
     if (!text || text->isEmpty())

@@ -117,8 +117,8 @@ QList<V4> excludeFromAll(const QList<V4> &excluded)
         result.append(block);
     }
 
-    std::sort(
-        result.begin(), result.end(), [](const V4 &a, const V4 &b) { return a.network() < b.network(); });
+    std::sort(result.begin(), result.end(),
+              [](const V4 &a, const V4 &b) { return a.network() < b.network(); });
     return result;
 }
 

@@ -55,15 +55,15 @@ UnsafeConfigValue::UnsafeConfigValue(Kind kind, const QString &field)
     : std::runtime_error(
         QStringLiteral("unsafe %1 value in \"%2\"")
             .arg(kind == Kind::Credentials ? QStringLiteral("credentials") : QStringLiteral("DNS setting"),
-                field)
+                 field)
             .toStdString())
     , m_kind(kind)
     , m_field(field)
 {
 }
 
-QString buildWgConfig(
-    const WgCredentials &credentials, const QString &privateKey, const VpnSettings &settings)
+QString buildWgConfig(const WgCredentials &credentials, const QString &privateKey,
+                      const VpnSettings &settings)
 {
     using Kind = UnsafeConfigValue::Kind;
     // Every text written into the configuration, in the order of its lines.

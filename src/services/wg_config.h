@@ -15,8 +15,8 @@ class WgCredentials;
 // The header values H1..H4 the nodes expect when the backend sends none (the
 // credentials then carry 1..4). Distinct unsigned 32-bit numbers, each 5 or
 // more; the local backend service uses the same set.
-inline constexpr std::array<quint32, 4> kDefaultHeaderValues {
-    1489376920u, 2915201836u, 3782917465u, 4021366118u};
+inline constexpr std::array<quint32, 4> kDefaultHeaderValues {1489376920u, 2915201836u, 3782917465u,
+                                                              4021366118u};
 
 // A value that would break the line format of the configuration text: it holds
 // a line break or another control character. The text names the field, never
@@ -47,8 +47,8 @@ private:
 // Jc 4, JMin 40, JMax 70, S1 86, S2 39; header values below 5 take
 // kDefaultHeaderValues. The credentials' own DNS field is not used.
 // Throws UnsafeConfigValue for a value that would break the format.
-QString buildWgConfig(
-    const WgCredentials &credentials, const QString &privateKey, const VpnSettings &settings);
+QString buildWgConfig(const WgCredentials &credentials, const QString &privateKey,
+                      const VpnSettings &settings);
 
 // Standard Base64 (RFC 4648) with padding and no line breaks; a 32-byte key
 // gives 44 characters.

@@ -73,8 +73,8 @@ std::optional<QList<Record>> listOrNothing(QList<Record> (*build)(const QJsonVal
 void checkRegistry(const ApiEndpoints &endpoints, const QByteArray &input)
 {
     const QStringList &urls = endpoints.urls();
-    check(
-        !urls.isEmpty() && urls.first() == endpoints.defaultBaseUrl(), "list begins with the default", input);
+    check(!urls.isEmpty() && urls.first() == endpoints.defaultBaseUrl(), "list begins with the default",
+          input);
     check(QSet<QString>(urls.begin(), urls.end()).size() == urls.size(), "no duplicates", input);
     check(urls.contains(endpoints.active()), "active is in the list", input);
     check(endpoints.ordered().size() == urls.size(), "ordered holds every entry", input);
@@ -136,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto regions = regionsFromCache(store);
     const auto servers = serversFromCache(store);
     check(regions == (storedIsList ? listOrNothing(regionsFromJson, stored.array()) : std::nullopt),
-        "cached regions match the builder", input);
+          "cached regions match the builder", input);
     check(servers == (storedIsList ? listOrNothing(serversFromJson, stored.array()) : std::nullopt),
-        "cached servers match the builder", input);
+          "cached servers match the builder", input);
 
     if (const std::optional<User> user = userFromCachedJson(text))
         check(userFromCachedJson(cachedUserJson(*user)) == user, "cached user reads back", input);

@@ -10,8 +10,7 @@ using std::chrono::seconds;
 
 namespace {
 
-class AuthTest : public ::testing::Test
-{
+class AuthTest : public ::testing::Test {
 protected:
     ServiceHarness s;
 };
@@ -87,7 +86,7 @@ TEST_F(AuthTest, TooManyWrongCodesBurnTheCode)
 TEST_F(AuthTest, ErrorTextFollowsTheAppLanguage)
 {
     s.requestCode("a@b.test");
-    const QJsonObject body{{"email", "a@b.test"}, {"code", "12"}};
+    const QJsonObject body {{"email", "a@b.test"}, {"code", "12"}};
     const auto en = s.send("POST", "/v1/auth/email/verify", body);
     const auto ru = s.send("POST", "/v1/auth/email/verify", body, {}, {{"x-app-language", "ru"}});
     EXPECT_EQ(errorCode(en), "code_invalid");
@@ -149,8 +148,8 @@ TEST_F(AuthTest, AccessTokenExpiresAndRefreshRotatesBothTokens)
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(errorCode(expired), "token_expired");
 
-    const auto refreshed = s.send("POST", "/v1/auth/refresh", {}, {},
-                                  {{"x-refresh-token", a.refreshToken.toStdString()}});
+    const auto refreshed
+        = s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}});
     ASSERT_EQ(refreshed.status, 200) << refreshed.bodyText();
     const QString newAccess = refreshed.object().value("access_token").toString();
     const QString newRefresh = refreshed.object().value("refresh_token").toString();
@@ -158,18 +157,19 @@ TEST_F(AuthTest, AccessTokenExpiresAndRefreshRotatesBothTokens)
     EXPECT_EQ(s.send("GET", "/v1/me", {}, newAccess).status, 200);
 
     // The rotated refresh token is dead, the new one works once.
-    const auto reused = s.send("POST", "/v1/auth/refresh", {}, {},
-                               {{"x-refresh-token", a.refreshToken.toStdString()}});
+    const auto reused
+        = s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}});
     EXPECT_EQ(reused.status, 401);
     EXPECT_EQ(errorCode(reused), "refresh_invalid");
-    EXPECT_EQ(s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", newRefresh.toStdString()}}).status, 200);
+    EXPECT_EQ(
+        s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", newRefresh.toStdString()}}).status,
+        200);
 }
 
 TEST_F(AuthTest, RefusedTokensAndRefreshes)
 {
     const SignedIn a = s.signIn("a@b.test");
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::map<std::string, std::string> headers;
         const char *path;
@@ -177,10 +177,19 @@ TEST_F(AuthTest, RefusedTokensAndRefreshes)
     } cases[] = {
         {"no bearer", {}, "/v1/me", "token_missing"},
         {"unknown bearer", {{"authorization", "Bearer nope"}}, "/v1/me", "token_invalid"},
-        {"basic scheme", {{"authorization", "Basic " + a.accessToken.toStdString()}}, "/v1/me", "token_missing"},
+        {"basic scheme",
+         {{"authorization", "Basic " + a.accessToken.toStdString()}},
+         "/v1/me",
+         "token_missing"},
         {"refresh without header", {}, "/v1/auth/refresh", "refresh_invalid"},
-        {"refresh token as bearer", {{"authorization", "Bearer " + a.refreshToken.toStdString()}}, "/v1/me", "token_invalid"},
-        {"access token as refresh", {{"x-refresh-token", a.accessToken.toStdString()}}, "/v1/auth/refresh", "refresh_invalid"},
+        {"refresh token as bearer",
+         {{"authorization", "Bearer " + a.refreshToken.toStdString()}},
+         "/v1/me",
+         "token_invalid"},
+        {"access token as refresh",
+         {{"x-refresh-token", a.accessToken.toStdString()}},
+         "/v1/auth/refresh",
+         "refresh_invalid"},
     };
     for (const Case &c : cases) {
         const std::string method = std::string(c.path) == "/v1/me" ? "GET" : "POST";
@@ -191,7 +200,9 @@ TEST_F(AuthTest, RefusedTokensAndRefreshes)
 
     // The refresh token itself runs out too.
     s.clock.advance(seconds(3600));
-    EXPECT_EQ(s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}}).status, 401);
+    EXPECT_EQ(s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}})
+                  .status,
+              401);
 }
 
 TEST_F(AuthTest, LogoutEndsOnlyThatSession)
@@ -200,7 +211,10 @@ TEST_F(AuthTest, LogoutEndsOnlyThatSession)
     const SignedIn second = s.signIn("a@b.test");
     ASSERT_EQ(s.send("POST", "/v1/auth/logout", {}, first.accessToken).status, 200);
     EXPECT_EQ(s.send("GET", "/v1/me", {}, first.accessToken).status, 401);
-    EXPECT_EQ(s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", first.refreshToken.toStdString()}}).status, 401);
+    EXPECT_EQ(
+        s.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", first.refreshToken.toStdString()}})
+            .status,
+        401);
     EXPECT_EQ(s.send("GET", "/v1/me", {}, second.accessToken).status, 200);
 }
 
@@ -220,7 +234,7 @@ TEST(CodeBook, CodesAreUniformlyDrawnDigits)
     AuthSettings settings;
     settings.codeCooldownSeconds = 0;
     EmailCodeBook book(clock, settings);
-    std::array<std::array<int, 10>, 6> seen{};
+    std::array<std::array<int, 10>, 6> seen {};
     for (int i = 0; i < 400; ++i) {
         const QString code = book.request("x@y.test").code;
         ASSERT_EQ(code.size(), 6);

@@ -9,16 +9,17 @@ using namespace talvik::service::testing;
 
 namespace {
 
-class AccountTest : public ::testing::Test
-{
+class AccountTest : public ::testing::Test {
 protected:
     ApiResponse addDevice(const QString &token, const QString &key)
     {
-        return s.send("POST", "/v1/devices", {{"name", "WINDOWS Device"}, {"platform", "windows"}, {"wg_pubkey", key}}, token);
+        return s.send("POST", "/v1/devices",
+                      {{"name", "WINDOWS Device"}, {"platform", "windows"}, {"wg_pubkey", key}}, token);
     }
     ApiResponse credentials(const SignedIn &who, const std::string &query)
     {
-        return s.send("GET", "/v1/credentials?device_id=" + who.deviceId.toStdString() + "&" + query, {}, who.accessToken);
+        return s.send("GET", "/v1/credentials?device_id=" + who.deviceId.toStdString() + "&" + query, {},
+                      who.accessToken);
     }
 
     ServiceHarness s;
@@ -68,17 +69,21 @@ TEST_F(AccountTest, DeletedOrForeignDeviceIsUnknown)
 {
     const SignedIn bob = s.signIn("bob@b.test");
     // Another account's device can be neither deleted nor used.
-    const auto foreignDelete = s.send("DELETE", "/v1/devices/" + bob.deviceId.toStdString(), {}, alice.accessToken);
+    const auto foreignDelete
+        = s.send("DELETE", "/v1/devices/" + bob.deviceId.toStdString(), {}, alice.accessToken);
     EXPECT_EQ(foreignDelete.status, 404);
-    const auto foreignCreds = s.send("GET", "/v1/credentials?device_id=" + bob.deviceId.toStdString() + "&region=de",
-                                     {}, alice.accessToken);
+    const auto foreignCreds
+        = s.send("GET", "/v1/credentials?device_id=" + bob.deviceId.toStdString() + "&region=de", {},
+                 alice.accessToken);
     EXPECT_EQ(foreignCreds.status, 404);
     EXPECT_EQ(errorCode(foreignCreds), "device_not_found");
 
     ASSERT_EQ(credentials(alice, "node_id=de-1").status, 200);
-    ASSERT_EQ(s.send("DELETE", "/v1/devices/" + alice.deviceId.toStdString(), {}, alice.accessToken).status, 200);
+    ASSERT_EQ(s.send("DELETE", "/v1/devices/" + alice.deviceId.toStdString(), {}, alice.accessToken).status,
+              200);
     EXPECT_EQ(credentials(alice, "node_id=de-1").status, 404);
-    EXPECT_EQ(s.send("DELETE", "/v1/devices/" + alice.deviceId.toStdString(), {}, alice.accessToken).status, 404);
+    EXPECT_EQ(s.send("DELETE", "/v1/devices/" + alice.deviceId.toStdString(), {}, alice.accessToken).status,
+              404);
     // The node forgets the peer with the device.
     ASSERT_EQ(s.provisioner.removed.size(), 1u);
     EXPECT_EQ(s.provisioner.removed[0].nodeId, "de-1");
@@ -136,7 +141,8 @@ TEST_F(AccountTest, RegionCredentialsPickAnOnlineNodeAndHonourTheExclusion)
     }
 
     // With de-2 down as well, excluding de-1 leaves nothing.
-    const auto down = s.send("POST", "/admin/nodes/de-2", {{"online", false}}, {}, {{"x-admin-token", "admin-secret"}});
+    const auto down
+        = s.send("POST", "/admin/nodes/de-2", {{"online", false}}, {}, {{"x-admin-token", "admin-secret"}});
     ASSERT_EQ(down.status, 200) << down.bodyText();
     const auto none = credentials(alice, "region=de&exclude_node_id=de-1");
     EXPECT_EQ(none.status, 503);
@@ -146,8 +152,7 @@ TEST_F(AccountTest, RegionCredentialsPickAnOnlineNodeAndHonourTheExclusion)
 
 TEST_F(AccountTest, CredentialRequestsThatCannotBeServed)
 {
-    struct Case
-    {
+    struct Case {
         const char *query;
         int status;
         const char *code;
@@ -193,9 +198,17 @@ TEST_F(AccountTest, RegionsReflectNodesAndFavouritesPerAccount)
 
     // Favourites belong to the account.
     const SignedIn bob = s.signIn("bob@b.test");
-    EXPECT_FALSE(s.send("GET", "/v1/regions", {}, bob.accessToken).body.array()[1].toObject().value("is_favourite").toBool());
+    EXPECT_FALSE(s.send("GET", "/v1/regions", {}, bob.accessToken)
+                     .body.array()[1]
+                     .toObject()
+                     .value("is_favourite")
+                     .toBool());
     ASSERT_EQ(s.send("DELETE", "/v1/regions/nl/favourite", {}, alice.accessToken).status, 200);
-    EXPECT_FALSE(s.send("GET", "/v1/regions", {}, alice.accessToken).body.array()[1].toObject().value("is_favourite").toBool());
+    EXPECT_FALSE(s.send("GET", "/v1/regions", {}, alice.accessToken)
+                     .body.array()[1]
+                     .toObject()
+                     .value("is_favourite")
+                     .toBool());
 }
 
 TEST_F(AccountTest, ServersListEveryNodeWithItsEndpoint)

@@ -14,8 +14,7 @@ TEST(MalformedInput, EveryBadBodyIsA400WithAnErrorBody)
 {
     ServiceHarness s;
     const SignedIn a = s.signIn("a@b.test");
-    struct Case
-    {
+    struct Case {
         const char *path;
         std::string body;
         const char *code;
@@ -34,13 +33,19 @@ TEST(MalformedInput, EveryBadBodyIsA400WithAnErrorBody)
         {"/v1/auth/email/verify", R"({"email": "a@b.test"})", "code_required"},
         {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": 123456})", "code_invalid"},
         {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "12345a"})", "code_invalid"},
-        {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "123456", "device": "x"})", "device_invalid"},
-        {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "123456", "device": {"pubkey": 1}})", "device_invalid"},
-        {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "123456", "device": {"pubkey": "c2hvcnQ="}})", "device_invalid"},
+        {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "123456", "device": "x"})",
+         "device_invalid"},
+        {"/v1/auth/email/verify", R"({"email": "a@b.test", "code": "123456", "device": {"pubkey": 1}})",
+         "device_invalid"},
+        {"/v1/auth/email/verify",
+         R"({"email": "a@b.test", "code": "123456", "device": {"pubkey": "c2hvcnQ="}})", "device_invalid"},
         {"/v1/devices", R"({"wg_pubkey": null})", "invalid_request"},
         {"/v1/devices", R"({"wg_pubkey": "not base64 at all, not at all, not at all!!="})", "device_invalid"},
-        {"/v1/devices", R"({"wg_pubkey": "WkGlFUI9r2ntEeRRrUK7JjIIOsL93T8UQD3nD+E/k+o=", "name": 7})", "invalid_request"},
-        {"/v1/devices", R"({"wg_pubkey": "WkGlFUI9r2ntEeRRrUK7JjIIOsL93T8UQD3nD+E/k+o=", "name": "a\u0000b"})", "device_invalid"},
+        {"/v1/devices", R"({"wg_pubkey": "WkGlFUI9r2ntEeRRrUK7JjIIOsL93T8UQD3nD+E/k+o=", "name": 7})",
+         "invalid_request"},
+        {"/v1/devices",
+         R"({"wg_pubkey": "WkGlFUI9r2ntEeRRrUK7JjIIOsL93T8UQD3nD+E/k+o=", "name": "a\u0000b"})",
+         "device_invalid"},
     };
     for (const Case &c : cases) {
         const auto r = s.sendRaw("POST", c.path, c.body, a.accessToken);
@@ -83,8 +88,7 @@ TEST(Config, MistakesAreReportedWithTheirPlace)
     const auto withNode = [&](const QByteArray &extra) {
         return R"({"regions": [)" + region + R"(], "nodes": [)" + node + extra + "}]}";
     };
-    struct Case
-    {
+    struct Case {
         QByteArray json;
         const char *expected;
     } cases[] = {
@@ -120,7 +124,8 @@ TEST(Faults, RulesMatchByMethodAndPathAndRunOut)
 {
     FaultTable table;
     QString error;
-    table.add(*parseFaultRule({{"path", "/v1/regions"}, {"method", "get"}, {"status", 503}, {"times", 2}}, &error));
+    table.add(
+        *parseFaultRule({{"path", "/v1/regions"}, {"method", "get"}, {"status", 503}, {"times", 2}}, &error));
     table.add(*parseFaultRule({{"path", "/v1/auth/*"}, {"delay_ms", 250}, {"drop", true}}, &error));
 
     EXPECT_FALSE(table.take("POST", "/v1/regions"));
@@ -140,9 +145,8 @@ TEST(Faults, RulesMatchByMethodAndPathAndRunOut)
 TEST(Admin, GuardedByTokenAndLoopback)
 {
     ServiceHarness s;
-    const QJsonObject rule{{"path", "/v1/version"}, {"status", 500}};
-    struct Case
-    {
+    const QJsonObject rule {{"path", "/v1/version"}, {"status", 500}};
+    struct Case {
         const char *name;
         std::map<std::string, std::string> headers;
         std::string remote;
@@ -201,10 +205,22 @@ TEST(StateFile, AccountsDevicesAndSessionsSurviveARestart)
     const auto me = after.send("GET", "/v1/me", {}, a.accessToken);
     ASSERT_EQ(me.status, 200);
     EXPECT_EQ(me.object().value("id").toString(), a.userId);
-    EXPECT_EQ(after.send("GET", "/v1/credentials?node_id=de-1&device_id=" + a.deviceId.toStdString(), {}, a.accessToken)
-                  .object().value("client_ip").toString(), "10.70.0.2/32");
-    EXPECT_TRUE(after.send("GET", "/v1/regions", {}, a.accessToken).body.array()[1].toObject().value("is_favourite").toBool());
-    EXPECT_EQ(after.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}}).status, 200);
+    EXPECT_EQ(after
+                  .send("GET", "/v1/credentials?node_id=de-1&device_id=" + a.deviceId.toStdString(), {},
+                        a.accessToken)
+                  .object()
+                  .value("client_ip")
+                  .toString(),
+              "10.70.0.2/32");
+    EXPECT_TRUE(after.send("GET", "/v1/regions", {}, a.accessToken)
+                    .body.array()[1]
+                    .toObject()
+                    .value("is_favourite")
+                    .toBool());
+    EXPECT_EQ(
+        after.send("POST", "/v1/auth/refresh", {}, {}, {{"x-refresh-token", a.refreshToken.toStdString()}})
+            .status,
+        200);
 }
 
 } // namespace

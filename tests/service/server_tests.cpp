@@ -49,13 +49,12 @@ std::string text(const QJsonObject &o)
     return QJsonDocument(o).toJson().toStdString();
 }
 
-class TlsServer
-{
+class TlsServer {
 public:
     explicit TlsServer(const char *certName = "server")
         : frontend(harness.router.operator*(), nullptr,
-                   TlsFiles{certFile((std::string(certName) + ".crt").c_str()),
-                            certFile((std::string(certName) + ".key").c_str())})
+                   TlsFiles {certFile((std::string(certName) + ".crt").c_str()),
+                             certFile((std::string(certName) + ".key").c_str())})
     {
         EXPECT_TRUE(frontend.isValid()) << frontend.error().toStdString();
         port = frontend.bind("127.0.0.1", 0);
@@ -73,16 +72,20 @@ TEST(TlsService, SignInCredentialsAndTokenRefreshOverHttps)
     TlsServer server;
     auto client = trustingClient(server.port);
 
-    auto r = client->Post("/v1/auth/email/request", text({{"email", "Alice@Example.test"}}), "application/json");
+    auto r
+        = client->Post("/v1/auth/email/request", text({{"email", "Alice@Example.test"}}), "application/json");
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     ASSERT_EQ(r->status, 200) << r->body;
     const QString code = server.harness.mailbox.latest["alice@example.test"];
 
     const QString key = newDeviceKey();
-    r = client->Post("/v1/auth/email/verify",
-                     text({{"email", "alice@example.test"}, {"code", code},
-                           {"device", QJsonObject{{"name", "WINDOWS Device"}, {"platform", "windows"}, {"pubkey", key}}}}),
-                     "application/json");
+    r = client->Post(
+        "/v1/auth/email/verify",
+        text(
+            {{"email", "alice@example.test"},
+             {"code", code},
+             {"device", QJsonObject {{"name", "WINDOWS Device"}, {"platform", "windows"}, {"pubkey", key}}}}),
+        "application/json");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
     const QJsonObject signedIn = json(r);
@@ -90,8 +93,11 @@ TEST(TlsService, SignInCredentialsAndTokenRefreshOverHttps)
     const std::string refresh = signedIn.value("refresh_token").toString().toStdString();
     const std::string device = signedIn.value("device_id").toString().toStdString();
 
-    httplib::Headers auth{{"Authorization", "Bearer " + access}};
-    r = client->Get(("/v1/credentials?device_id=" + device + "&region=de&protocol=amneziawg&exclude_node_id=de-1").c_str(), auth);
+    httplib::Headers auth {{"Authorization", "Bearer " + access}};
+    r = client->Get(
+        ("/v1/credentials?device_id=" + device + "&region=de&protocol=amneziawg&exclude_node_id=de-1")
+            .c_str(),
+        auth);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
     EXPECT_EQ(json(r).value("node_id").toString(), "de-2");
@@ -104,7 +110,8 @@ TEST(TlsService, SignInCredentialsAndTokenRefreshOverHttps)
     EXPECT_EQ(r->status, 401);
     EXPECT_EQ(r->get_header_value("WWW-Authenticate"), "Bearer");
 
-    r = client->Post("/v1/auth/refresh", httplib::Headers{{"X-Refresh-Token", refresh}}, "", "application/json");
+    r = client->Post("/v1/auth/refresh", httplib::Headers {{"X-Refresh-Token", refresh}}, "",
+                     "application/json");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
     auth = {{"Authorization", "Bearer " + json(r).value("access_token").toString().toStdString()}};
@@ -143,7 +150,7 @@ TEST(TlsService, OversizedBodyIsRefusedWith413)
     EXPECT_EQ(server.harness.mailbox.deliveries, 0);
 
     // Bodies up to the limit are read as usual.
-    QByteArray padded = QJsonDocument(QJsonObject{{"email", "a@b.test"}}).toJson(QJsonDocument::Compact);
+    QByteArray padded = QJsonDocument(QJsonObject {{"email", "a@b.test"}}).toJson(QJsonDocument::Compact);
     padded.append(QByteArray(int(HttpFrontend::kDefaultMaxBodyBytes) - padded.size(), ' '));
     r = client->Post("/v1/auth/email/request", padded.toStdString(), "application/json");
     ASSERT_TRUE(r);
@@ -155,7 +162,8 @@ TEST(TlsService, FaultsSwitchedThroughTheAdminEndpoint)
     TlsServer server;
     auto client = trustingClient(server.port);
     const auto addFault = [&](const QJsonObject &rule, const std::string &token) {
-        return client->Post("/admin/faults", httplib::Headers{{"X-Admin-Token", token}}, text(rule), "application/json");
+        return client->Post("/admin/faults", httplib::Headers {{"X-Admin-Token", token}}, text(rule),
+                            "application/json");
     };
 
     auto r = addFault({{"path", "/v1/version"}, {"status", 503}}, "wrong");
@@ -164,8 +172,13 @@ TEST(TlsService, FaultsSwitchedThroughTheAdminEndpoint)
     EXPECT_EQ(client->Get("/v1/version?platform=windows")->status, 200);
 
     // A forced status, once.
-    ASSERT_EQ(addFault({{"path", "/v1/version"}, {"status", 503}, {"times", 1},
-                        {"body", QJsonObject{{"error", "maintenance"}}}}, "admin-secret")->status, 200);
+    ASSERT_EQ(addFault({{"path", "/v1/version"},
+                        {"status", 503},
+                        {"times", 1},
+                        {"body", QJsonObject {{"error", "maintenance"}}}},
+                       "admin-secret")
+                  ->status,
+              200);
     r = client->Get("/v1/version?platform=windows");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 503);
@@ -189,21 +202,21 @@ TEST(TlsService, FaultsSwitchedThroughTheAdminEndpoint)
 
     // Clearing the faults restores normal service (and stop() does not wait
     // for the delay above to run out).
-    ASSERT_EQ(client->Delete("/admin/faults", httplib::Headers{{"X-Admin-Token", "admin-secret"}})->status, 200);
+    ASSERT_EQ(client->Delete("/admin/faults", httplib::Headers {{"X-Admin-Token", "admin-secret"}})->status,
+              200);
     auto after = trustingClient(server.port);
     EXPECT_EQ(after->Get("/v1/endpoints")->status, 200);
 }
 
 // Starts the real executable, as scripts and client tests do.
-class ServiceProcess
-{
+class ServiceProcess {
 public:
     ServiceProcess(const QStringList &arguments)
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
-        std::vector<std::string> args{TALVIK_SERVICE_BINARY};
+        std::vector<std::string> args {TALVIK_SERVICE_BINARY};
         for (const QString &a : arguments)
             args.push_back(a.toStdString());
         std::vector<char *> argv;
@@ -254,9 +267,9 @@ private:
 TEST(ServiceBinary, ListensOnAFreePortAndMailsCodesToTheMailbox)
 {
     QTemporaryDir dir;
-    ServiceProcess service({"--config", TALVIK_SERVICE_DEV_CONFIG, "--listen", "127.0.0.1:0",
-                            "--cert", certFile("server.crt"), "--key", certFile("server.key"),
-                            "--mailbox", dir.filePath("mail"), "--quiet"});
+    ServiceProcess service({"--config", TALVIK_SERVICE_DEV_CONFIG, "--listen", "127.0.0.1:0", "--cert",
+                            certFile("server.crt"), "--key", certFile("server.key"), "--mailbox",
+                            dir.filePath("mail"), "--quiet"});
     const std::string line = service.firstLine();
     const std::string prefix = "listening on https://127.0.0.1:";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
@@ -264,19 +277,22 @@ TEST(ServiceBinary, ListensOnAFreePortAndMailsCodesToTheMailbox)
     ASSERT_GT(port, 0);
 
     auto client = trustingClient(port);
-    auto r = client->Post("/v1/auth/email/request", text({{"email", "carol@example.test"}}), "application/json");
+    auto r
+        = client->Post("/v1/auth/email/request", text({{"email", "carol@example.test"}}), "application/json");
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     ASSERT_EQ(r->status, 200);
 
     QFile mail(dir.filePath("mail/carol@example.test.txt"));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
     const QString message = QString::fromUtf8(mail.readAll());
-    EXPECT_EQ(mail.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(mail.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
     const qsizetype at = message.indexOf("Code: ");
     ASSERT_GE(at, 0) << message.toStdString();
     const QString code = message.mid(at + 6, 6);
 
-    r = client->Post("/v1/auth/email/verify", text({{"email", "carol@example.test"}, {"code", code}}), "application/json");
+    r = client->Post("/v1/auth/email/verify", text({{"email", "carol@example.test"}, {"code", code}}),
+                     "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200) << r->body;
     EXPECT_EQ(client->Get("/health")->status, 200);
@@ -293,9 +309,9 @@ TEST(ServiceBinary, RefusesToStartWithABadConfiguration)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(R"({"regions": [{"slug": 1}]})");
     bad.close();
-    ServiceProcess service({"--config", bad.fileName(), "--listen", "127.0.0.1:0",
-                            "--cert", certFile("server.crt"), "--key", certFile("server.key"),
-                            "--mailbox", dir.filePath("mail")});
+    ServiceProcess service({"--config", bad.fileName(), "--listen", "127.0.0.1:0", "--cert",
+                            certFile("server.crt"), "--key", certFile("server.key"), "--mailbox",
+                            dir.filePath("mail")});
     EXPECT_EQ(service.firstLine(), "");
     const int status = service.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;

@@ -66,11 +66,10 @@ inline ServiceConfig sampleConfig()
     QString error;
     auto config = parseConfig(sampleConfigJson(), &error);
     EXPECT_TRUE(config) << error.toStdString();
-    return config.value_or(ServiceConfig{});
+    return config.value_or(ServiceConfig {});
 }
 
-class RecordingMailbox : public Mailbox
-{
+class RecordingMailbox : public Mailbox {
 public:
     bool deliver(const QString &email, const QString &code, Clock::TimePoint) override
     {
@@ -85,11 +84,9 @@ public:
     bool failing = false;
 };
 
-class RecordingProvisioner : public NodeProvisioner
-{
+class RecordingProvisioner : public NodeProvisioner {
 public:
-    struct Peer
-    {
+    struct Peer {
         QString nodeId;
         QString key;
         QString clientIp;
@@ -115,8 +112,7 @@ inline QString newDeviceKey()
     return QString::fromLatin1(randomBytes(32).toBase64());
 }
 
-struct SignedIn
-{
+struct SignedIn {
     QString accessToken;
     QString refreshToken;
     QString userId;
@@ -124,20 +120,17 @@ struct SignedIn
     QString deviceKey;
 };
 
-class ServiceHarness
-{
+class ServiceHarness {
 public:
     explicit ServiceHarness(ServiceConfig config = sampleConfig())
         : router(std::make_unique<ApiRouter>(config, clock, mailbox, provisioner))
     {
     }
 
-    ApiResponse send(const std::string &method, const std::string &target,
-                     const QJsonObject &body = {}, const QString &token = {},
-                     std::map<std::string, std::string> headers = {})
+    ApiResponse send(const std::string &method, const std::string &target, const QJsonObject &body = {},
+                     const QString &token = {}, std::map<std::string, std::string> headers = {})
     {
-        const std::string text = body.isEmpty() ? std::string()
-                                                : QJsonDocument(body).toJson().toStdString();
+        const std::string text = body.isEmpty() ? std::string() : QJsonDocument(body).toJson().toStdString();
         return sendRaw(method, target, text, token, std::move(headers));
     }
 
@@ -173,9 +166,11 @@ public:
 
     ApiResponse verify(const QString &email, const QString &code, const QString &deviceKey = {})
     {
-        QJsonObject body{{"email", email}, {"code", code}};
+        QJsonObject body {{"email", email}, {"code", code}};
         if (!deviceKey.isEmpty())
-            body.insert("device", QJsonObject{{"name", "WINDOWS Device"}, {"platform", "windows"}, {"pubkey", deviceKey}});
+            body.insert(
+                "device",
+                QJsonObject {{"name", "WINDOWS Device"}, {"platform", "windows"}, {"pubkey", deviceKey}});
         return send("POST", "/v1/auth/email/verify", body);
     }
 

@@ -53,16 +53,16 @@ TEST_F(ApiEndpointsTest, BeforeLoadOnlyTheDefault)
 
 TEST_F(ApiEndpointsTest, LoadAppendsValidStoredEntriesOnceAndRestoresActive)
 {
-    m_store.setStringList(ApiEndpoints::kListKey,
-        {kServerA, "http://plain.test.local/v1", "https:///v1", "https://x.test.local/v1#top",
-            "https://bad host/v1", "not a url", kDefault, kFallbackIp, kServerB, kServerA});
+    m_store.setStringList(ApiEndpoints::kListKey, {kServerA, "http://plain.test.local/v1", "https:///v1",
+                                                   "https://x.test.local/v1#top", "https://bad host/v1",
+                                                   "not a url", kDefault, kFallbackIp, kServerB, kServerA});
     m_store.setString(ApiEndpoints::kActiveKey, kServerB);
     ApiEndpoints endpoints = loaded();
     EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerA, kServerB}));
     EXPECT_EQ(endpoints.active(), kServerB);
     EXPECT_EQ(endpoints.ordered(), (QStringList {kServerB, kDefault, kFallbackIp, kFallbackName, kServerA}));
-    EXPECT_EQ(
-        endpoints.alternativesTo(kDefault), (QStringList {kServerB, kFallbackIp, kFallbackName, kServerA}));
+    EXPECT_EQ(endpoints.alternativesTo(kDefault),
+              (QStringList {kServerB, kFallbackIp, kFallbackName, kServerA}));
     EXPECT_EQ(endpoints.alternativesTo("https://unknown.test.local/v1"), endpoints.ordered());
 
     // Runs once: what is stored later is not read.
@@ -122,7 +122,7 @@ TEST_F(ApiEndpointsTest, ServerListWithoutValidEntriesChangesNothing)
     ApiEndpoints endpoints = loaded();
     endpoints.markWorking(kServerA);
     for (const QStringList &list :
-        {QStringList {}, QStringList {"http://a.test.local/v1", "", "ftp://x/v1"}}) {
+         {QStringList {}, QStringList {"http://a.test.local/v1", "", "ftp://x/v1"}}) {
         endpoints.updateFromServer(list);
         EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerA}));
         EXPECT_EQ(endpoints.active(), kServerA);
@@ -138,7 +138,7 @@ TEST_F(ApiEndpointsTest, ServerListIsStoredAndMergedWithoutDuplicates)
     EXPECT_EQ(endpoints.urls(), (QStringList {kDefault, kFallbackIp, kFallbackName, kServerB, kServerA}));
     // The valid entries as the server sent them.
     EXPECT_EQ(m_store.stringList(ApiEndpoints::kListKey),
-        (QStringList {kFallbackIp, kServerB, kDefault, kServerA, kServerB}));
+              (QStringList {kFallbackIp, kServerB, kDefault, kServerA, kServerB}));
     EXPECT_EQ(loaded().urls(), endpoints.urls()) << "a later run reads the same list";
 }
 
@@ -165,9 +165,10 @@ TEST(ApiEndpointsStatic, IpHostsAndUrls)
         const char *host;
         bool ip;
     } hosts[] = {
-        {"10.0.0.1", true}, {"999.1.2.3", true}, {"::1", true}, {"a:b", true}, {"api.test.local", false},
-        {"", false}, {"1.2.3", false}, {"1.2.3.4.5", false}, {"1.2.3.1234", false}, {"1.2.3.", false},
-        {"a.b.c.d", false}, {"10.0.0.1\n", false}, {"١.١.١.١", false}, // digits of another script
+        {"10.0.0.1", true},        {"999.1.2.3", true}, {"::1", true},      {"a:b", true},
+        {"api.test.local", false}, {"", false},         {"1.2.3", false},   {"1.2.3.4.5", false},
+        {"1.2.3.1234", false},     {"1.2.3.", false},   {"a.b.c.d", false}, {"10.0.0.1\n", false},
+        {"١.١.١.١", false}, // digits of another script
     };
     for (const HostCase &c : hosts)
         EXPECT_EQ(ApiEndpoints::isIpHost(QString::fromUtf8(c.host)), c.ip) << c.host;
@@ -176,12 +177,9 @@ TEST(ApiEndpointsStatic, IpHostsAndUrls)
         const char *url;
         bool ip;
     } urls[] = {
-        {"https://203.0.113.10/v1", true},
-        {"https://[2001:db8::1]:8443/v1", true},
-        {"https://api.test.local/v1", false},
-        {"https://bad host/v1", false}, // does not parse
-        {"not a url at all", false},
-        {"", false},
+        {"https://203.0.113.10/v1", true},    {"https://[2001:db8::1]:8443/v1", true},
+        {"https://api.test.local/v1", false}, {"https://bad host/v1", false}, // does not parse
+        {"not a url at all", false},          {"", false},
         {"https://[::1/v1", false},
     };
     for (const UrlCase &c : urls)

@@ -36,8 +36,8 @@ TEST(RecordLists, BuildsRecordsInOrderAndFailsWholeListOnOneBadElement)
     EXPECT_EQ(regions[2].slug(), "fi");
     EXPECT_TRUE(regionsFromJson(QJsonArray {}).isEmpty());
 
-    const QJsonValue notLists[] = {
-        QJsonObject {{"regions", QJsonArray {region("de")}}}, QJsonValue("[]"), QJsonValue(QJsonValue::Null)};
+    const QJsonValue notLists[] = {QJsonObject {{"regions", QJsonArray {region("de")}}}, QJsonValue("[]"),
+                                   QJsonValue(QJsonValue::Null)};
     for (const QJsonValue &body : notLists) {
         EXPECT_THROW(regionsFromJson(body), ModelError);
         EXPECT_THROW(serversFromJson(body), ModelError);
@@ -105,7 +105,8 @@ TEST(CachedUser, CompactTextInFixedOrder)
 {
     const User user = User().copyWith(
         {.id = "u-1", .email = "ann@example.org", .name = "Ann", .role = "user", .isVerified = true});
-    EXPECT_EQ(cachedUserJson(user).toStdString(),
+    EXPECT_EQ(
+        cachedUserJson(user).toStdString(),
         R"({"id":"u-1","email":"ann@example.org","name":"Ann","role":"user","is_verified":true,"totp_enabled":false})");
 }
 
@@ -131,8 +132,8 @@ TEST(CachedUser, EscapedNamesSurviveTheRoundTrip)
     const User cyrillic
         = User().copyWith({.id = "1", .email = "e", .name = QString::fromUtf8("Пётр \"П\"\n")});
     EXPECT_EQ(cachedUserJson(cyrillic).toUtf8(),
-        QByteArray(R"({"id":"1","email":"e","name":"Пётр \"П\"\n","role":"user",)"
-                   R"("is_verified":false,"totp_enabled":false})"))
+              QByteArray(R"({"id":"1","email":"e","name":"Пётр \"П\"\n","role":"user",)"
+                         R"("is_verified":false,"totp_enabled":false})"))
         << "non-ASCII stays as it is, the quote and the line break are escaped";
     EXPECT_TRUE(
         cachedUserJson(User().copyWith({.name = QString(QChar(0x01))})).contains("\"name\":\"\\u0001\""));
@@ -141,6 +142,6 @@ TEST(CachedUser, EscapedNamesSurviveTheRoundTrip)
 TEST(CachedUser, UnreadableTextIsAbsent)
 {
     for (const char *text : {"", "not json", "[]", "\"text\"", "{}", R"({"id":"1","email":"e"})",
-             R"({"id":"1","email":"e","name":"n","is_verified":"yes"})"})
+                             R"({"id":"1","email":"e","name":"n","is_verified":"yes"})"})
         EXPECT_EQ(userFromCachedJson(QString::fromUtf8(text)), std::nullopt) << text;
 }

@@ -234,26 +234,26 @@ TEST(Records, ToJsonReadsBackToTheSameRecord)
     EXPECT_EQ(Server::fromJson(noEndpoint.toJson()), noEndpoint);
 
     const Region region = Region().copyWith({.slug = "nl",
-        .displayName = "Netherlands",
-        .countryCode = "NL",
-        .nodesTotal = 4,
-        .nodesOnline = 3,
-        .isFavourite = true,
-        .isAvailable = true,
-        .pingHost = "nl.example.net",
-        .cities = "Amsterdam"});
+                                             .displayName = "Netherlands",
+                                             .countryCode = "NL",
+                                             .nodesTotal = 4,
+                                             .nodesOnline = 3,
+                                             .isFavourite = true,
+                                             .isAvailable = true,
+                                             .pingHost = "nl.example.net",
+                                             .cities = "Amsterdam"});
     EXPECT_EQ(Region::fromJson(region.toJson()), region);
 
     const User user = User().copyWith({.id = "u-2",
-        .email = "b@example.org",
-        .name = "Bo",
-        .role = "admin",
-        .isVerified = true,
-        .totpEnabled = true});
+                                       .email = "b@example.org",
+                                       .name = "Bo",
+                                       .role = "admin",
+                                       .isVerified = true,
+                                       .totpEnabled = true});
     EXPECT_EQ(User::fromJson(user.toJson()), user);
 
     for (const VersionInfo &version : {VersionInfo("2.0.1", "https://example.org/Setup.exe", true),
-             VersionInfo("2.0.1", std::nullopt, false)})
+                                       VersionInfo("2.0.1", std::nullopt, false)})
         EXPECT_EQ(VersionInfo::fromJson(version.toJson()), version);
 }
 

@@ -28,8 +28,8 @@ QStringList texts(const QList<V4> &blocks)
 // The number of addresses in the union of possibly overlapping networks.
 quint64 unionSize(QList<V4> networks)
 {
-    std::sort(
-        networks.begin(), networks.end(), [](const V4 &a, const V4 &b) { return a.network() < b.network(); });
+    std::sort(networks.begin(), networks.end(),
+              [](const V4 &a, const V4 &b) { return a.network() < b.network(); });
     quint64 total = 0;
     qint64 coveredUpTo = -1; // last address counted so far
     for (const V4 &n : networks) {
@@ -69,9 +69,9 @@ void expectExactComplement(const QList<V4> &blocks, const QList<V4> &excluded)
 TEST(SplitTunneling, ExcludingOneNetworkGivesTheHalvingBlocksInOrder)
 {
     EXPECT_EQ(computeAllowedIPs(SplitMode::Exclude, {"192.168.0.0/16"}),
-        "0.0.0.0/1, 128.0.0.0/2, 192.0.0.0/9, 192.128.0.0/11, 192.160.0.0/13, 192.169.0.0/16, "
-        "192.170.0.0/15, 192.172.0.0/14, 192.176.0.0/12, 192.192.0.0/10, 193.0.0.0/8, 194.0.0.0/7, "
-        "196.0.0.0/6, 200.0.0.0/5, 208.0.0.0/4, 224.0.0.0/3");
+              "0.0.0.0/1, 128.0.0.0/2, 192.0.0.0/9, 192.128.0.0/11, 192.160.0.0/13, 192.169.0.0/16, "
+              "192.170.0.0/15, 192.172.0.0/14, 192.176.0.0/12, 192.192.0.0/10, 193.0.0.0/8, 194.0.0.0/7, "
+              "196.0.0.0/6, 200.0.0.0/5, 208.0.0.0/4, 224.0.0.0/3");
 }
 
 TEST(SplitTunneling, ExclusionCoversExactlyTheRestOfTheAddressSpace)
@@ -126,8 +126,9 @@ TEST(SplitTunneling, AllowedIPsForModesAndEntries)
         {SplitMode::Include, {"300.1.1.1/8", "10.0.0.0/8"}, "10.0.0.0/8"},
         {SplitMode::Include, {" 10.1.2.3/8 "}, "10.0.0.0/8"},
         // Written as they come: no merging, no sorting.
-        {SplitMode::Include, {"192.168.1.0/24", "10.0.0.0/8", "fd00::/8", "10.0.0.0/8", "10.1.0.0/16"},
-            "192.168.1.0/24, 10.0.0.0/8, 10.0.0.0/8, 10.1.0.0/16"},
+        {SplitMode::Include,
+         {"192.168.1.0/24", "10.0.0.0/8", "fd00::/8", "10.0.0.0/8", "10.1.0.0/16"},
+         "192.168.1.0/24, 10.0.0.0/8, 10.0.0.0/8, 10.1.0.0/16"},
         // IPv6 entries are skipped in exclude mode too, and no IPv6 block is added.
         {SplitMode::Exclude, {"fd00::/8", "0.0.0.0/1"}, "128.0.0.0/1"},
     };
@@ -166,16 +167,11 @@ TEST(SplitTunneling, ParseErrorsSayWhatIsWrong)
         std::string message;
     };
     const Case cases[] = {
-        {"1.2.3", "bad IPv4: 1.2.3"},
-        {"1.2.3.4.5/8", "bad IPv4: 1.2.3.4.5"},
-        {"256.0.0.1", "bad octet"},
-        {"10.0.-1.0/8", "bad octet"},
-        {"10.0.0.0/33", "bad prefix"},
-        {"10.0.0.0/-1", "bad prefix"},
-        {"10.0.x.0", "bad number: x"},
-        {"10.0.0.0/", "bad number: "},
-        {"10.0.0.0/8x", "bad number: 8x"},
-        {"", "bad number: "},
+        {"1.2.3", "bad IPv4: 1.2.3"},      {"1.2.3.4.5/8", "bad IPv4: 1.2.3.4.5"},
+        {"256.0.0.1", "bad octet"},        {"10.0.-1.0/8", "bad octet"},
+        {"10.0.0.0/33", "bad prefix"},     {"10.0.0.0/-1", "bad prefix"},
+        {"10.0.x.0", "bad number: x"},     {"10.0.0.0/", "bad number: "},
+        {"10.0.0.0/8x", "bad number: 8x"}, {"", "bad number: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -199,6 +195,6 @@ TEST(SplitTunneling, BlockArithmeticStaysWithin32Bits)
 
     EXPECT_EQ(texts(V4(0, 0).split()), (QStringList {"0.0.0.0/1", "128.0.0.0/1"}));
     EXPECT_EQ(texts(V4::parse("255.255.255.254/31").split()),
-        (QStringList {"255.255.255.254/32", "255.255.255.255/32"}));
+              (QStringList {"255.255.255.254/32", "255.255.255.255/32"}));
     EXPECT_EQ(texts(V4::parse("255.255.255.255/32").split()), QStringList {"255.255.255.255/32"});
 }

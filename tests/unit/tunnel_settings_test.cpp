@@ -58,7 +58,7 @@ TEST_F(TunnelSettingsTest, StoredTextsAreReadByTheirRules)
         {"vpn_split_mode", "Exclude", d},
         {"vpn_split_mode", "exclude ", d},
         {"vpn_split_subnets", "  10.0.0.0/8 ,   ,192.168.1.0/24",
-            d.copyWith({.splitSubnets = QStringList {"10.0.0.0/8", "192.168.1.0/24"}})},
+         d.copyWith({.splitSubnets = QStringList {"10.0.0.0/8", "192.168.1.0/24"}})},
         {"vpn_split_subnets", ",,", d},
     };
     for (const Case &c : cases) {

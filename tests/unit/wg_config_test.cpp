@@ -58,26 +58,26 @@ TEST(WgConfig, TypicalConfigurationTextByteForByte)
         .splitSubnets = QStringList {"10.0.0.0/8", "192.168.1.0/24"},
     });
     EXPECT_EQ(buildWgConfig(nodeCredentials(), kPrivateKey, settings),
-        "[Interface]\n"
-        "PrivateKey = F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg=\n"
-        "Address = 10.66.0.12/32\n"
-        "DNS = 9.9.9.9, 149.112.112.112\n"
-        "MTU = 1420\n"
-        "Jc = 6\n"
-        "JMin = 50\n"
-        "JMax = 1000\n"
-        "S1 = 15\n"
-        "S2 = 68\n"
-        "H1 = 123456789\n"
-        "H2 = 2147483648\n"
-        "H3 = 3000000001\n"
-        "H4 = 4294967295\n"
-        "\n"
-        "[Peer]\n"
-        "PublicKey = SojSlrLtaxgBUxz7bzUt+DRIAHwMDPcrFpght/66l6Q=\n"
-        "AllowedIPs = 10.0.0.0/8, 192.168.1.0/24\n"
-        "Endpoint = 203.0.113.7:51820\n"
-        "PersistentKeepalive = 25\n");
+              "[Interface]\n"
+              "PrivateKey = F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg=\n"
+              "Address = 10.66.0.12/32\n"
+              "DNS = 9.9.9.9, 149.112.112.112\n"
+              "MTU = 1420\n"
+              "Jc = 6\n"
+              "JMin = 50\n"
+              "JMax = 1000\n"
+              "S1 = 15\n"
+              "S2 = 68\n"
+              "H1 = 123456789\n"
+              "H2 = 2147483648\n"
+              "H3 = 3000000001\n"
+              "H4 = 4294967295\n"
+              "\n"
+              "[Peer]\n"
+              "PublicKey = SojSlrLtaxgBUxz7bzUt+DRIAHwMDPcrFpght/66l6Q=\n"
+              "AllowedIPs = 10.0.0.0/8, 192.168.1.0/24\n"
+              "Endpoint = 203.0.113.7:51820\n"
+              "PersistentKeepalive = 25\n");
 }
 
 TEST(WgConfig, UnsetValuesTakeDefaultsAndOptionalLinesAreLeftOut)
@@ -137,12 +137,9 @@ TEST(WgConfig, ValuesThatWouldBreakTheLineFormatAreRefusedWithoutShowingThem)
         Kind kind;
     };
     const Target targets[] = {
-        {"endpoint", Kind::Credentials},
-        {"server_pubkey", Kind::Credentials},
-        {"client_ip", Kind::Credentials},
-        {"wg_private_key", Kind::Credentials},
-        {"vpn_dns_primary", Kind::DnsSetting},
-        {"vpn_dns_backup", Kind::DnsSetting},
+        {"endpoint", Kind::Credentials},       {"server_pubkey", Kind::Credentials},
+        {"client_ip", Kind::Credentials},      {"wg_private_key", Kind::Credentials},
+        {"vpn_dns_primary", Kind::DnsSetting}, {"vpn_dns_backup", Kind::DnsSetting},
     };
     const QChar breakers[] = {u'\n', u'\r', u'\t', QChar(0x7F), QChar(0x00), QChar(0x85), QChar(0x2028)};
 

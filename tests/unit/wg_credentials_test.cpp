@@ -75,7 +75,7 @@ TEST(WgCredentials, MissingOrNullOptionalKeysTakeTheirDefaults)
 {
     QJsonObject withNulls = requiredOnly();
     for (const char *key : {"protocol", "dns", "jc", "jmin", "jmax", "s1", "s2", "h1", "h2", "h3", "h4",
-             "node_id", "node_name", "region_slug"})
+                            "node_id", "node_name", "region_slug"})
         withNulls.insert(key, QJsonValue::Null);
 
     for (const QJsonObject &json : {requiredOnly(), withNulls}) {

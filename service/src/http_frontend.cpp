@@ -181,6 +181,9 @@ void HttpFrontend::install()
                       : QJsonObject {{QStringLiteral("error_code"), QStringLiteral("fault_injected")},
                                      {QStringLiteral("error"), QStringLiteral("Injected fault")}};
             res.set_content(compactJson(body), "application/json");
+            // The request's body was never read: the connection cannot carry
+            // another request, so it ends with this answer.
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

@@ -59,6 +59,71 @@ QString AppLocalizations::vpnErrorUnsafeDnsSetting() const
     return text("vpn_error_unsafe_dns_setting");
 }
 
+QString AppLocalizations::vpnErrorSessionExpired() const
+{
+    return text("vpn_error_session_expired");
+}
+
+QString AppLocalizations::vpnErrorServerNotFound() const
+{
+    return text("vpn_error_server_not_found");
+}
+
+QString AppLocalizations::vpnErrorNoConnection() const
+{
+    return text("vpn_error_no_connection");
+}
+
+QString AppLocalizations::vpnErrorNoResponse() const
+{
+    return text("vpn_error_no_response");
+}
+
+QString AppLocalizations::vpnErrorConnectionLost() const
+{
+    return text("vpn_error_connection_lost");
+}
+
+QString AppLocalizations::authErrorNoConnection() const
+{
+    return text("auth_error_no_connection");
+}
+
+QString AppLocalizations::authErrorInvalidCredentials() const
+{
+    return text("auth_error_invalid_credentials");
+}
+
+QString AppLocalizations::authErrorAccountBlocked() const
+{
+    return text("auth_error_account_blocked");
+}
+
+QString AppLocalizations::authErrorEmailRegistered() const
+{
+    return text("auth_error_email_registered");
+}
+
+QString AppLocalizations::authErrorInvalidData() const
+{
+    return text("auth_error_invalid_data");
+}
+
+QString AppLocalizations::authErrorTooManyAttempts() const
+{
+    return text("auth_error_too_many_attempts");
+}
+
+QString AppLocalizations::authErrorServer() const
+{
+    return text("auth_error_server");
+}
+
+QString AppLocalizations::authErrorGeneric() const
+{
+    return text("auth_error_generic");
+}
+
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language)
 {
     if (language == AppLanguage::Russian)

@@ -30,6 +30,23 @@ public:
     // configuration's line format.
     QString vpnErrorUnsafeCredentials() const;
     QString vpnErrorUnsafeDnsSetting() const;
+    // Tunnel controller messages: a failed connection attempt, a tunnel that
+    // never carried traffic, a connection that could not be restored.
+    QString vpnErrorSessionExpired() const;
+    QString vpnErrorServerNotFound() const;
+    QString vpnErrorNoConnection() const;
+    QString vpnErrorNoResponse() const;
+    QString vpnErrorConnectionLost() const;
+
+    // Messages of failed sign-in steps.
+    QString authErrorNoConnection() const;
+    QString authErrorInvalidCredentials() const;
+    QString authErrorAccountBlocked() const;
+    QString authErrorEmailRegistered() const;
+    QString authErrorInvalidData() const;
+    QString authErrorTooManyAttempts() const;
+    QString authErrorServer() const;
+    QString authErrorGeneric() const;
 
     // The text with the given id in this table's language. A missing id comes
     // back as the id itself, so a gap is visible rather than blank.
@@ -47,12 +64,18 @@ private:
 
 class AppLocalizationsEn final : public AppLocalizations {
 public:
-    AppLocalizationsEn() : AppLocalizations(AppLanguage::English) {}
+    AppLocalizationsEn()
+        : AppLocalizations(AppLanguage::English)
+    {
+    }
 };
 
 class AppLocalizationsRu final : public AppLocalizations {
 public:
-    AppLocalizationsRu() : AppLocalizations(AppLanguage::Russian) {}
+    AppLocalizationsRu()
+        : AppLocalizations(AppLanguage::Russian)
+    {
+    }
 };
 
 // The table of a language.

@@ -109,6 +109,17 @@ TEST_F(ApiClientTest, SignedInRequestsCarryTheTokenAndTheLanguage)
     EXPECT_TRUE(error.contains(QRegularExpression("[а-яА-Я]"))) << error.toStdString();
 }
 
+TEST_F(ApiClientTest, ServerEndpointListJoinsTheRegistryAndIsKept)
+{
+    makeClient({service->ipBaseUrl()});
+    test::waitFor(client->refreshEndpoints());
+    // service/config/dev.json hands out one endpoint.
+    EXPECT_TRUE(endpoints->urls().contains("https://127.0.0.1:8443/v1"));
+    EXPECT_EQ(preferences.stringList("api_endpoints_v1"),
+              std::optional<QStringList>(QStringList {"https://127.0.0.1:8443/v1"}));
+    EXPECT_EQ(client->baseUrl(), service->ipBaseUrl());
+}
+
 TEST_F(ApiClientTest, UnauthorizedOnSignInPathsPassesStraightThrough)
 {
     makeClient({service->ipBaseUrl()});

@@ -27,6 +27,26 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>The DNS setting contains characters that are not allowed. Change it in the settings.</translation>
     </message>
+    <message id="vpn_error_session_expired">
+        <source>Session expired. Please sign in again.</source>
+        <translation>Session expired. Please sign in again.</translation>
+    </message>
+    <message id="vpn_error_server_not_found">
+        <source>Server not found.</source>
+        <translation>Server not found.</translation>
+    </message>
+    <message id="vpn_error_no_connection">
+        <source>No connection to the server.</source>
+        <translation>No connection to the server.</translation>
+    </message>
+    <message id="vpn_error_no_response">
+        <source>The server did not respond to the connection. VPN is off, try another region</source>
+        <translation>The server did not respond to the connection. VPN is off, try another region</translation>
+    </message>
+    <message id="vpn_error_connection_lost">
+        <source>Connection lost. VPN disconnected.</source>
+        <translation>Connection lost. VPN disconnected.</translation>
+    </message>
     <message id="api_refresh_unreachable">
         <source>refresh: server unreachable</source>
         <translation>refresh: server unreachable</translation>
@@ -46,6 +66,38 @@
     <message id="network_status_api_unreachable">
         <source>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</source>
         <translation>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</translation>
+    </message>
+    <message id="auth_error_no_connection">
+        <source>No connection to the server</source>
+        <translation>No connection to the server</translation>
+    </message>
+    <message id="auth_error_invalid_credentials">
+        <source>Incorrect email or password</source>
+        <translation>Incorrect email or password</translation>
+    </message>
+    <message id="auth_error_account_blocked">
+        <source>Account blocked</source>
+        <translation>Account blocked</translation>
+    </message>
+    <message id="auth_error_email_registered">
+        <source>This email is already registered</source>
+        <translation>This email is already registered</translation>
+    </message>
+    <message id="auth_error_invalid_data">
+        <source>Invalid data format</source>
+        <translation>Invalid data format</translation>
+    </message>
+    <message id="auth_error_too_many_attempts">
+        <source>Too many attempts. Try again later</source>
+        <translation>Too many attempts. Try again later</translation>
+    </message>
+    <message id="auth_error_server">
+        <source>Server error. Try again later</source>
+        <translation>Server error. Try again later</translation>
+    </message>
+    <message id="auth_error_generic">
+        <source>Something went wrong. Please try again</source>
+        <translation>Something went wrong. Please try again</translation>
     </message>
 </context>
 </TS>

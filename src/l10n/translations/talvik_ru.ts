@@ -35,6 +35,26 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>Настройка DNS содержит недопустимые символы. Измените её в настройках.</translation>
     </message>
+    <message id="vpn_error_session_expired">
+        <source>Session expired. Please sign in again.</source>
+        <translation>Сессия истекла. Войдите снова.</translation>
+    </message>
+    <message id="vpn_error_server_not_found">
+        <source>Server not found.</source>
+        <translation>Сервер не найден.</translation>
+    </message>
+    <message id="vpn_error_no_connection">
+        <source>No connection to the server.</source>
+        <translation>Нет соединения с сервером.</translation>
+    </message>
+    <message id="vpn_error_no_response">
+        <source>The server did not respond to the connection. VPN is off, try another region</source>
+        <translation>Сервер не ответил на подключение. VPN отключён, попробуйте другой регион</translation>
+    </message>
+    <message id="vpn_error_connection_lost">
+        <source>Connection lost. VPN disconnected.</source>
+        <translation>Соединение потеряно. VPN отключён.</translation>
+    </message>
     <message id="api_refresh_unreachable">
         <source>refresh: server unreachable</source>
         <translation>refresh: сервер недоступен</translation>
@@ -54,6 +74,38 @@
     <message id="network_status_api_unreachable">
         <source>Internet works, but the Talvik server is unreachable from your network. Trying backup addresses</source>
         <translation>Интернет есть, но сервер Talvik недоступен из вашей сети. Пробуем запасные адреса</translation>
+    </message>
+    <message id="auth_error_no_connection">
+        <source>No connection to the server</source>
+        <translation>Нет соединения с сервером</translation>
+    </message>
+    <message id="auth_error_invalid_credentials">
+        <source>Incorrect email or password</source>
+        <translation>Неверный email или пароль</translation>
+    </message>
+    <message id="auth_error_account_blocked">
+        <source>Account blocked</source>
+        <translation>Аккаунт заблокирован</translation>
+    </message>
+    <message id="auth_error_email_registered">
+        <source>This email is already registered</source>
+        <translation>Email уже зарегистрирован</translation>
+    </message>
+    <message id="auth_error_invalid_data">
+        <source>Invalid data format</source>
+        <translation>Неверный формат данных</translation>
+    </message>
+    <message id="auth_error_too_many_attempts">
+        <source>Too many attempts. Try again later</source>
+        <translation>Слишком много попыток. Попробуйте позже</translation>
+    </message>
+    <message id="auth_error_server">
+        <source>Server error. Try again later</source>
+        <translation>Ошибка сервера. Попробуйте позже</translation>
+    </message>
+    <message id="auth_error_generic">
+        <source>Something went wrong. Please try again</source>
+        <translation>Произошла ошибка. Попробуйте снова</translation>
     </message>
 </context>
 </TS>

@@ -140,6 +140,12 @@ HttpFrontend::HttpFrontend(ApiRouter &router, Logger *logger, std::optional<TlsF
         m_server = std::make_unique<httplib::Server>();
     }
     m_server->set_payload_max_length(maxBodyBytes);
+    // Small JSON answers: without TCP_NODELAY each one waits for the peer's
+    // delayed acknowledgement (tens of milliseconds).
+    m_server->set_tcp_nodelay(true);
+    // One worker per kept-alive connection a busy client pool holds open;
+    // fewer would leave connections queued behind idle keep-alives.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
     install();
 }
 

@@ -163,6 +163,16 @@ ApiResponse ApiRouter::route(const Context &ctx)
             return error(ctx, 405, QStringLiteral("method_not_allowed"));
         return ok({{QStringLiteral("status"), QStringLiteral("ok")}});
     }
+    // The public-IP echo: the caller's address as this service sees it. Only
+    // the JSON form (?format=json) is served.
+    if (path == QLatin1String("/ip")) {
+        if (ctx.request.method != "GET" && ctx.request.method != "HEAD")
+            return error(ctx, 405, QStringLiteral("method_not_allowed"));
+        const std::string *format = ctx.request.param("format");
+        if (!format || *format != "json")
+            return error(ctx, 404, QStringLiteral("not_found"));
+        return ok({{QStringLiteral("ip"), qs(ctx.request.remoteAddr)}});
+    }
     QStringList segments = path.split(QLatin1Char('/'));
     // A path begins with '/', so the first piece is empty; a trailing slash
     // is tolerated.

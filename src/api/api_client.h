@@ -5,6 +5,7 @@
 #include "models/server.h"
 #include "models/user.h"
 #include "models/version_info.h"
+#include "models/wg_credentials.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -42,7 +43,7 @@ class ApiClient : public QObject {
 
 public:
     ApiClient(SecureStore &secureStore, PreferencesStore &preferences, ApiEndpoints &endpoints, Clock &clock,
-              HttpOptions options = {}, QObject *parent = nullptr);
+        HttpOptions options = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
     // Loads the endpoint registry and asks the server for its endpoint list
@@ -86,6 +87,12 @@ public:
     QCoro::Task<> addRegionFavourite(QString slug);
     QCoro::Task<> removeRegionFavourite(QString slug);
     QCoro::Task<VersionInfo> getVersion();
+    // Per-connection credentials for one node, or for a region with a node
+    // the backend picks (avoiding `excludeNodeId` when one is given);
+    // defined in credentials_request.cpp.
+    QCoro::Task<WgCredentials> getCredentials(QString deviceId, QString nodeId);
+    QCoro::Task<WgCredentials> getCredentialsForRegion(
+        QString deviceId, QString regionSlug, std::optional<QString> excludeNodeId);
 
     // The platform's name as the backend knows it ("windows", "linux").
     static QString platformName();

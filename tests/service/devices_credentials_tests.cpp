@@ -248,4 +248,16 @@ TEST(PublicOperations, VersionEndpointsAndHealth)
     EXPECT_EQ(s.send("PUT", "/v1/version?platform=windows").status, 405);
 }
 
+TEST(PublicOperations, IpEchoAnswersTheCallersAddress)
+{
+    ServiceHarness s;
+    const auto answer = s.send("GET", "/ip?format=json");
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.object().value("ip").toString(), "127.0.0.1");
+    EXPECT_EQ(s.send("GET", "/ip").status, 404);
+    EXPECT_EQ(s.send("POST", "/ip?format=json").status, 405);
+    // Outside /v1 only: the API itself has no such route.
+    EXPECT_EQ(s.send("GET", "/v1/ip?format=json").status, 404);
+}
+
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace talvik {
+
+class Clock;
+
+// Asks the public-IP echo service at `serviceUrl` for the caller's address
+// (GET with "?format=json"; the answer's "ip"). A fresh client with a 5 s
+// connect time-out, without the backend pipeline's token, language or
+// certificate rule. Never throws: a missing "ip" or any failure gives "".
+QCoro::Task<QString> getCurrentIp(Clock &clock, QString serviceUrl);
+
+} // namespace talvik

@@ -1,0 +1,458 @@
+// Connecting: from the user's choice of a node or a region to a running,
+// protected tunnel, and the teardowns and messages of a failed attempt.
+
+#include "services/vpn_notifier.h"
+
+#include "api/api_client.h"
+#include "api/request_failure.h"
+#include "l10n/l10n.h"
+#include "models/wg_credentials.h"
+#include "platform/secure_store.h"
+#include "platform/tunnel_plugin.h"
+#include "services/auth_service.h"
+#include "services/device_keys.h"
+#include "services/network_probe.h"
+#include "services/security_service.h"
+#include "services/vpn_backend.h"
+#include "services/vpn_settings.h"
+#include "services/wg_config.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace talvik {
+
+namespace {
+
+const QString kAdapterName = QStringLiteral("Talvik0");
+const QString kProviderBundle = QStringLiteral("com.Talvik.app.network-extension");
+
+// A failure of the attempt itself, shown to the user as its text.
+class ConnectError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QMap<QString, QString> initializeArguments()
+{
+    return {{QStringLiteral("localizedDescription"), kAdapterName},
+            {QStringLiteral("win32ServiceName"), kAdapterName}};
+}
+
+bool isNetworkFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return NetworkProbe::isNetworkError(e);
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<> VpnNotifier::connect(Server server)
+{
+    ++m_userIntent;
+    m_userDisconnected = false;
+    Target target;
+    target.server = std::move(server);
+    co_await runAttempt(target, {}, false);
+}
+
+QCoro::Task<> VpnNotifier::connectRegion(Region region)
+{
+    ++m_userIntent;
+    m_userDisconnected = false;
+    co_await _connectRegionInternal(std::move(region), {}, false);
+}
+
+QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::_connectRegionInternal(Region region, QStringList exclude,
+                                                                             bool isFailover)
+{
+    Target target;
+    target.region = std::move(region);
+    const AttemptOutcome outcome = co_await runAttempt(target, exclude, isFailover);
+    co_return outcome;
+}
+
+QCoro::Task<WgCredentials> VpnNotifier::requestCredentials(Target target, QString deviceId,
+                                                           std::optional<QString> excludeNodeId)
+{
+    if (target.server) {
+        const WgCredentials credentials = co_await m_deps.backend.getCredentials(deviceId, target.server->id());
+        co_return credentials;
+    }
+    const WgCredentials credentials
+        = co_await m_deps.backend.getCredentialsForRegion(deviceId, target.region->slug(), excludeNodeId);
+    co_return credentials;
+}
+
+QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, QStringList exclude,
+                                                                 bool isFailover)
+{
+    QPointer<VpnNotifier> self(this);
+    if (m_disposed)
+        co_return AttemptOutcome::Superseded;
+
+    VpnState::Patch connecting;
+    connecting.status = VpnStatus::Connecting;
+    connecting.currentIp = QString();
+    if (target.server) {
+        connecting.server = target.server;
+        connecting.clearRegion = true;
+    } else {
+        connecting.region = target.region;
+        connecting.clearServer = true;
+    }
+    publish(m_state.copyWith(connecting));
+    const quint64 generation = ++m_attemptGeneration;
+    const std::optional<QString> excludeNodeId
+        = exclude.isEmpty() ? std::nullopt : std::optional<QString>(exclude.last());
+
+    std::exception_ptr failure;
+    bool started = false;
+    quint64 startSequence = 0;
+    try {
+        QString deviceId = co_await _ensureDeviceRegistered();
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+        std::optional<QString> privateKey = co_await m_deps.auth.privateKey();
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+        if (!privateKey || privateKey->isEmpty())
+            throw ConnectError("Private key not found");
+
+        // Formed once, with the device id known now.
+        const QString targetKey = target.server
+            ? QStringLiteral("server:") + target.server->id() + QLatin1Char(':') + deviceId
+            : QStringLiteral("region:") + target.region->slug() + QLatin1Char(':') + deviceId;
+
+        WgCredentials credentials;
+        bool deviceUnknown = false;
+        std::exception_ptr requestFailure;
+        try {
+            credentials = co_await requestCredentials(target, deviceId, excludeNodeId);
+        } catch (const RequestFailure &e) {
+            if (e.status() == 404)
+                deviceUnknown = true;
+            else
+                requestFailure = std::current_exception();
+        }
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+
+        bool fromCache = false;
+        if (deviceUnknown) {
+            // The backend no longer knows this device: register anew, once.
+            co_await m_deps.auth.clearDeviceData();
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+            deviceId = co_await _ensureDeviceRegistered();
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+            privateKey = co_await m_deps.auth.privateKey();
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+            if (!privateKey || privateKey->isEmpty())
+                throw ConnectError("Private key not found");
+            credentials = co_await requestCredentials(target, deviceId, excludeNodeId);
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+        } else if (requestFailure) {
+            if (!isNetworkFailure(requestFailure))
+                std::rethrow_exception(requestFailure);
+            const std::optional<WgCredentials> cached = co_await _readCachedCreds(targetKey);
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+            if (!cached)
+                std::rethrow_exception(requestFailure);
+            credentials = *cached;
+            fromCache = true;
+        }
+        if (!fromCache) {
+            co_await _writeCachedCreds(targetKey, credentials);
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+        }
+
+        const VpnSettings settings = co_await m_deps.settings.read();
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+        const QString config = buildWgConfig(credentials, *privateKey, settings);
+
+        const QString initialize = QStringLiteral("initialize");
+        const QMap<QString, QString> initializeArgs = initializeArguments();
+        co_await m_deps.tunnel.request(initialize, initializeArgs);
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+
+        co_await _teardownForSwitch();
+        if (!self || !isCurrent(generation))
+            co_return AttemptOutcome::Superseded;
+
+        const QString start = QStringLiteral("start");
+        const QMap<QString, QString> startArgs{
+            {QStringLiteral("serverAddress"), credentials.endpoint().section(QLatin1Char(':'), 0, 0)},
+            {QStringLiteral("wgQuickConfig"), config},
+            {QStringLiteral("providerBundleIdentifier"), kProviderBundle}};
+        startSequence = ++m_startSequence;
+        started = true;
+        co_await m_deps.tunnel.request(start, startArgs);
+        if (!self)
+            co_return AttemptOutcome::Superseded;
+        if (!isCurrent(generation)) {
+            co_await abandonStartedTunnel(startSequence);
+            co_return AttemptOutcome::Superseded;
+        }
+
+        const QString rememberKey = target.server ? QString(kLastServerIdKey) : QString(kLastRegionSlugKey);
+        const QString rememberValue = target.server ? target.server->id() : target.region->slug();
+        const QString forgetKey = target.server ? QString(kLastRegionSlugKey) : QString(kLastServerIdKey);
+        co_await m_deps.secureStore.write(rememberKey, rememberValue);
+        if (!self)
+            co_return AttemptOutcome::Superseded;
+        if (!isCurrent(generation)) {
+            co_await abandonStartedTunnel(startSequence);
+            co_return AttemptOutcome::Superseded;
+        }
+        co_await m_deps.secureStore.remove(forgetKey);
+        if (!self)
+            co_return AttemptOutcome::Superseded;
+        if (!isCurrent(generation)) {
+            co_await abandonStartedTunnel(startSequence);
+            co_return AttemptOutcome::Superseded;
+        }
+        // Asked for without a wait since the check above: the firewall runs
+        // its operations in request order, so a later removal wins.
+        co_await m_deps.security.applyOnConnect();
+        if (!self)
+            co_return AttemptOutcome::Superseded;
+        if (!isCurrent(generation)) {
+            // A disconnect or newer attempt has asked for its own rules after
+            // ours; they are applied after ours. Only the tunnel is ours to undo.
+            co_await abandonStartedTunnel(startSequence);
+            co_return AttemptOutcome::Superseded;
+        }
+
+        VpnState::Patch connected;
+        connected.status = VpnStatus::Connected;
+        if (target.server) {
+            connected.server = target.server;
+            connected.currentNodeId = target.server->id();
+            connected.currentNodeName = target.server->name();
+        } else {
+            connected.region = target.region;
+            connected.currentNodeId = credentials.nodeId();
+            connected.currentNodeName = credentials.nodeName();
+        }
+        connected.bytesIn = 0;
+        connected.bytesOut = 0;
+        publish(m_state.copyWith(connected));
+        _startTimer();
+        startDetached(_fetchIp());
+        startDetached(_confirmTunnel(generation));
+        co_return AttemptOutcome::Connected;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (!self)
+        co_return AttemptOutcome::Superseded;
+    if (!isCurrent(generation)) {
+        // The newer operation owns the tunnel; undo only a start of ours that
+        // nothing has replaced.
+        if (started)
+            co_await abandonStartedTunnel(startSequence);
+        co_return AttemptOutcome::Superseded;
+    }
+    co_await _teardownAfterFailure(generation);
+    if (!self || !isCurrent(generation))
+        co_return AttemptOutcome::Superseded;
+    if (isFailover)
+        co_return AttemptOutcome::Failed;
+    const QString message = co_await _describeConnectError(failure);
+    if (!self || !isCurrent(generation))
+        co_return AttemptOutcome::Superseded;
+    publish(m_state.copyWith({.status = VpnStatus::Error, .errorMessage = message}));
+    co_return AttemptOutcome::Failed;
+}
+
+QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered()
+{
+    const std::optional<QString> known = co_await m_deps.auth.deviceId();
+    if (known && !known->isEmpty())
+        co_return *known;
+    const DeviceKeyPair keys = generateDeviceKeyPair();
+    const QString publicKey = keys.publicKey;
+    const QString privateKey = keys.privateKey;
+    const QString name = ApiClient::platformName().toUpper() + QStringLiteral(" Device");
+    const QJsonObject answer = co_await m_deps.backend.addDevice(name, publicKey);
+    const QString id = answer.value(QLatin1String("device")).toObject().value(QLatin1String("id")).toString();
+    if (id.isEmpty())
+        throw ConnectError("Device registration answer has no device id");
+    co_await m_deps.auth.saveDeviceId(id);
+    co_await m_deps.auth.savePrivateKey(privateKey);
+    co_return id;
+}
+
+QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_readCachedCreds(QString key)
+{
+    const QString storeKey = QString(kCachedCredentialsPrefix) + key;
+    try {
+        const std::optional<QString> text = co_await m_deps.secureStore.read(storeKey);
+        if (!text || text->isEmpty())
+            co_return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            co_return std::nullopt;
+        co_return WgCredentials::fromJson(document.object());
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> VpnNotifier::_writeCachedCreds(QString key, WgCredentials credentials)
+{
+    const QString storeKey = QString(kCachedCredentialsPrefix) + key;
+    const QString text = QString::fromUtf8(QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
+    try {
+        co_await m_deps.secureStore.write(storeKey, text);
+    } catch (const std::exception &) {
+        // The cache only helps the next offline attempt.
+    }
+}
+
+QCoro::Task<> VpnNotifier::_teardownForSwitch()
+{
+    QPointer<VpnNotifier> self(this);
+    ++m_suppressStageEvents;
+    _stopTimer();
+    const QString stop = QStringLiteral("stop");
+    try {
+        co_await m_deps.tunnel.request(stop, {});
+    } catch (const std::exception &) {
+    }
+    if (self)
+        --m_suppressStageEvents;
+}
+
+QCoro::Task<> VpnNotifier::_teardownAfterFailure(quint64 generation)
+{
+    QPointer<VpnNotifier> self(this);
+    ++m_suppressStageEvents;
+    _stopTimer();
+    const QString stop = QStringLiteral("stop");
+    try {
+        co_await m_deps.tunnel.request(stop, {});
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    co_await _waitTunnelDown(generation);
+    if (!self)
+        co_return;
+    // A newer operation that took over decides about the rules itself.
+    if (isCurrent(generation)) {
+        const bool killSwitch = co_await m_deps.security.killSwitchEnabled();
+        if (!self)
+            co_return;
+        // With the kill switch on the rules stay and keep traffic blocked.
+        if (!killSwitch && isCurrent(generation))
+            co_await m_deps.security.removeAll();
+        if (!self)
+            co_return;
+    }
+    --m_suppressStageEvents;
+}
+
+QCoro::Task<> VpnNotifier::abandonStartedTunnel(quint64 startSequence)
+{
+    // A newer "start" has been issued since ours: that tunnel is not ours.
+    if (startSequence != m_startSequence)
+        co_return;
+    QPointer<VpnNotifier> self(this);
+    ++m_suppressStageEvents;
+    const QString stop = QStringLiteral("stop");
+    try {
+        co_await m_deps.tunnel.request(stop, {});
+    } catch (const std::exception &) {
+    }
+    if (self)
+        --m_suppressStageEvents;
+}
+
+QCoro::Task<QString> VpnNotifier::_describeConnectError(std::exception_ptr failure)
+{
+    if (!isNetworkFailure(failure))
+        co_return _extractErrorMessage(failure);
+    const QString diagnosis = co_await m_deps.backend.describeNetworkFailure();
+    co_return diagnosis;
+}
+
+QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
+{
+    const AppLocalizations &texts = l10n();
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &e) {
+        if (e.status() == 401)
+            return texts.vpnErrorSessionExpired();
+        if (e.hasResponse()) {
+            const QJsonDocument body = QJsonDocument::fromJson(e.body());
+            if (body.isObject()) {
+                const QJsonValue error = body.object().value(QLatin1String("error"));
+                if (!error.isNull() && !error.isUndefined())
+                    return error.isString() ? error.toString() : error.toVariant().toString();
+            }
+        }
+        if (e.status() == 404)
+            return texts.vpnErrorServerNotFound();
+        text = QString::fromUtf8(e.what());
+    } catch (const UnsafeConfigValue &e) {
+        return e.kind() == UnsafeConfigValue::Kind::DnsSetting ? texts.vpnErrorUnsafeDnsSetting()
+                                                               : texts.vpnErrorUnsafeCredentials();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    if (text.contains(QLatin1String("SocketException")) || text.contains(QLatin1String("connection refused")))
+        return texts.vpnErrorNoConnection();
+    return text.remove(QStringLiteral("Exception:")).trimmed();
+}
+
+QCoro::Task<QList<Server>> VpnNotifier::_serversWithFallback()
+{
+    std::exception_ptr failure;
+    try {
+        const QList<Server> servers = co_await m_deps.backend.getServers();
+        co_return servers;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isNetworkFailure(failure))
+        std::rethrow_exception(failure);
+    co_return m_deps.backend.getServersCached().value_or(QList<Server>());
+}
+
+QCoro::Task<QList<Region>> VpnNotifier::_regionsWithFallback()
+{
+    std::exception_ptr failure;
+    try {
+        const QList<Region> regions = co_await m_deps.backend.getRegions();
+        co_return regions;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isNetworkFailure(failure))
+        std::rethrow_exception(failure);
+    co_return m_deps.backend.getRegionsCached().value_or(QList<Region>());
+}
+
+} // namespace talvik

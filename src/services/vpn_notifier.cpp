@@ -1,0 +1,124 @@
+// The tunnel controller: construction, start-up, stage events, disposal.
+// Connecting is in vpn_connect.cpp, supervision in vpn_supervision.cpp, the
+// session counters, disconnect and resume in vpn_session.cpp.
+
+#include "services/vpn_notifier.h"
+
+#include "platform/clock.h"
+#include "platform/tunnel_plugin.h"
+#include "services/security_service.h"
+
+namespace talvik {
+
+namespace {
+
+// Runs a task to its end and drops its failure: for work started without
+// waiting, which has nobody to report to.
+QCoro::Task<> swallowFailure(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+VpnNotifier::VpnNotifier(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(dependencies)
+{
+    startDetached(_init());
+}
+
+VpnNotifier::~VpnNotifier()
+{
+    dispose();
+}
+
+void VpnNotifier::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_sessionTimer.reset();
+    m_watchdogTimer.reset();
+    QObject::disconnect(m_stageSubscription);
+    // Raising the generation makes every operation still in flight end
+    // without acting when it resumes.
+    ++m_attemptGeneration;
+    ++m_userIntent;
+    ++m_sessionEpoch;
+}
+
+void VpnNotifier::publish(VpnState next)
+{
+    if (m_disposed)
+        return;
+    const VpnState previous = m_state;
+    m_state = std::move(next);
+    emit stateChanged(previous, m_state);
+}
+
+void VpnNotifier::startDetached(QCoro::Task<> task)
+{
+    QCoro::connect(swallowFailure(std::move(task)), this, [] {});
+}
+
+QCoro::Task<> VpnNotifier::_init()
+{
+    QPointer<VpnNotifier> self(this);
+    try {
+        co_await _syncWithExistingTunnel();
+    } catch (const std::exception &) {
+        // A tunnel that cannot be asked about is not adopted.
+    }
+    if (!self || m_disposed)
+        co_return;
+    m_stageSubscription = QObject::connect(&m_deps.tunnel, &TunnelPlugin::stageEvent, this,
+                                           &VpnNotifier::onStageEvent);
+    co_await _fetchIp();
+    if (!self)
+        co_return;
+    m_initialized = true;
+    emit initialized();
+}
+
+void VpnNotifier::onStageEvent(const QString &code)
+{
+    // Our own stops make the plug-in report the tunnel down; that is no loss.
+    if (m_disposed || m_suppressStageEvents > 0)
+        return;
+    const TunnelStage stage = stageFromEvent(code);
+    const VpnStatus status = m_state.status();
+    if (stage == TunnelStage::Disconnected || stage == TunnelStage::NoConnection) {
+        if (status != VpnStatus::Connected && status != VpnStatus::Connecting)
+            return;
+        if (status == VpnStatus::Connected && m_state.region() && !m_state.currentNodeId().isEmpty()
+            && !m_failoverInProgress) {
+            startDetached(_attemptFailover());
+            return;
+        }
+        _stopTimer();
+        publish(m_state.copyWith({.status = VpnStatus::Disconnected,
+                                  .connectedDuration = std::chrono::seconds(0),
+                                  .bytesIn = 0,
+                                  .bytesOut = 0}));
+        return;
+    }
+    // After the user's own disconnect a tunnel coming up by itself is not
+    // shown as connected: that would contradict the user's last request.
+    if (stage == TunnelStage::Connected && status != VpnStatus::Connected && !m_userDisconnected) {
+        publish(m_state.copyWith({.status = VpnStatus::Connected}));
+        _startTimer();
+    }
+}
+
+QCoro::Task<> VpnNotifier::reapplySecurity()
+{
+    if (m_state.status() != VpnStatus::Connected)
+        co_return;
+    co_await m_deps.security.applyOnConnect();
+}
+
+} // namespace talvik

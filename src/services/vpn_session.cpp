@@ -1,0 +1,299 @@
+// The controller's life around a connection: the session timer with the
+// adapter counters, the public-IP lookup, disconnect, the silent shutdown,
+// the adoption of a running tunnel at start and the delayed auto-connect.
+
+#include "services/vpn_notifier.h"
+
+#include "platform/adapter_stats.h"
+#include "platform/clock.h"
+#include "platform/secure_store.h"
+#include "platform/tunnel_plugin.h"
+#include "services/security_service.h"
+#include "services/vpn_backend.h"
+
+#include <array>
+
+namespace talvik {
+
+namespace {
+
+constexpr milliseconds kSessionTick {1000};
+// The waits before the public-IP lookups, each counted from the end of the
+// lookup before.
+constexpr std::array<milliseconds, 4> kIpLookupDelays {milliseconds(0), milliseconds(1500), milliseconds(3000),
+                                                       milliseconds(5000)};
+
+} // namespace
+
+void VpnNotifier::_startTimer()
+{
+    if (m_disposed)
+        return;
+    m_sessionSeconds = 0;
+    ++m_sessionEpoch;
+    m_sessionTimer = m_deps.clock.createTimer();
+    QObject::connect(m_sessionTimer.get(), &Timer::timeout, this, [this] { startDetached(sessionTick()); });
+    m_sessionTimer->start(kSessionTick, Timer::Mode::Periodic);
+    _startWatchdog(true);
+}
+
+void VpnNotifier::_stopTimer()
+{
+    m_sessionTimer.reset();
+    m_sessionSeconds = 0;
+    // Reads still in flight belong to the stopped timer and must not publish.
+    ++m_sessionEpoch;
+    _stopWatchdog();
+}
+
+QCoro::Task<> VpnNotifier::sessionTick()
+{
+    QPointer<VpnNotifier> self(this);
+    const quint64 epoch = m_sessionEpoch;
+    const quint64 sequence = ++m_tickSequence;
+    ++m_sessionSeconds;
+    const AdapterTraffic traffic = co_await m_deps.adapterStats.read();
+    if (!self || m_disposed || epoch != m_sessionEpoch || sequence < m_lastPublishedTick)
+        co_return;
+    m_lastPublishedTick = sequence;
+    publish(m_state.copyWith({.connectedDuration = std::chrono::seconds(m_sessionSeconds),
+                              .bytesIn = traffic.received,
+                              .bytesOut = traffic.sent}));
+}
+
+QCoro::Task<> VpnNotifier::_fetchIp()
+{
+    QPointer<VpnNotifier> self(this);
+    // A lookup started for one connection says nothing about a newer one.
+    const quint64 generation = m_attemptGeneration;
+    QString lastPublished;
+    for (const milliseconds delay : kIpLookupDelays) {
+        if (delay.count() > 0) {
+            co_await m_deps.clock.sleep(delay);
+            if (!self || !isCurrent(generation))
+                co_return;
+        }
+        const QString ip = co_await m_deps.backend.getCurrentIp();
+        if (!self || !isCurrent(generation))
+            co_return;
+        if (!ip.isEmpty() && ip != lastPublished) {
+            // The address alone changes: a message the state carries (a
+            // failed confirmation, a lost connection) stays on screen.
+            publish(m_state.copyWith({.errorMessage = m_state.errorMessage(), .currentIp = ip}));
+            lastPublished = ip;
+        }
+        if (m_state.status() != VpnStatus::Connected)
+            co_return;
+    }
+}
+
+QCoro::Task<> VpnNotifier::stopTunnelQuietly()
+{
+    const QString stop = QStringLiteral("stop");
+    try {
+        co_await m_deps.tunnel.request(stop, {});
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<> VpnNotifier::disconnect()
+{
+    QPointer<VpnNotifier> self(this);
+    // The user's last word: every attempt, confirmation, recovery or
+    // fail-over still running ends without acting.
+    ++m_userIntent;
+    const quint64 generation = ++m_attemptGeneration;
+    m_userDisconnected = true;
+    ++m_suppressStageEvents;
+    _stopTimer();
+    publish(VpnState());
+    co_await stopTunnelQuietly();
+    if (!self)
+        co_return;
+    try {
+        co_await _waitTunnelDown(generation);
+        if (!self)
+            co_return;
+        // A connection asked for after this disconnect owns the rules and the
+        // remembered target now.
+        if (isCurrent(generation)) {
+            co_await m_deps.security.removeAll();
+            if (!self)
+                co_return;
+        }
+        if (isCurrent(generation)) {
+            const QString serverKey = QString(kLastServerIdKey);
+            co_await m_deps.secureStore.remove(serverKey);
+            if (!self)
+                co_return;
+        }
+        if (isCurrent(generation)) {
+            const QString regionKey = QString(kLastRegionSlugKey);
+            co_await m_deps.secureStore.remove(regionKey);
+            if (!self)
+                co_return;
+        }
+    } catch (...) {
+        if (self)
+            --m_suppressStageEvents;
+        throw;
+    }
+    --m_suppressStageEvents;
+    if (isCurrent(generation))
+        startDetached(_fetchIp());
+}
+
+QCoro::Task<> VpnNotifier::shutdownTunnel()
+{
+    QPointer<VpnNotifier> self(this);
+    ++m_suppressStageEvents;
+    _stopTimer();
+    co_await stopTunnelQuietly();
+    if (!self)
+        co_return;
+    try {
+        co_await _waitTunnelDown();
+        if (!self)
+            co_return;
+        co_await m_deps.security.removeAll();
+        if (!self)
+            co_return;
+    } catch (...) {
+        if (self)
+            --m_suppressStageEvents;
+        throw;
+    }
+    --m_suppressStageEvents;
+}
+
+QCoro::Task<std::optional<QString>> VpnNotifier::readKey(QString key)
+{
+    const std::optional<QString> value = co_await m_deps.secureStore.read(key);
+    co_return value;
+}
+
+QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
+{
+    QPointer<VpnNotifier> self(this);
+    const QString initialize = QStringLiteral("initialize");
+    const QMap<QString, QString> initializeArgs{{QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
+                                                {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}};
+    co_await m_deps.tunnel.request(initialize, initializeArgs);
+    if (!self)
+        co_return;
+    const QString stageMethod = QStringLiteral("stage");
+    const std::optional<QString> answer = co_await m_deps.tunnel.request(stageMethod, {});
+    if (!self || stageFromAnswer(answer) != TunnelStage::Connected)
+        co_return;
+    // Something the user asked for meanwhile wins over the adoption.
+    const quint64 intent = m_userIntent;
+
+    std::optional<Server> server;
+    std::optional<Region> region;
+    const QString regionKey = QString(kLastRegionSlugKey);
+    const std::optional<QString> slug = co_await readKey(regionKey);
+    if (!self)
+        co_return;
+    if (slug && !slug->isEmpty()) {
+        try {
+            const QList<Region> regions = co_await m_deps.backend.getRegions();
+            for (const Region &candidate : regions) {
+                if (candidate.slug() == *slug) {
+                    region = candidate;
+                    break;
+                }
+            }
+        } catch (const std::exception &) {
+        }
+    } else {
+        const QString serverKey = QString(kLastServerIdKey);
+        const std::optional<QString> id = co_await readKey(serverKey);
+        if (!self)
+            co_return;
+        if (id && !id->isEmpty()) {
+            try {
+                const QList<Server> servers = co_await m_deps.backend.getServers();
+                for (const Server &candidate : servers) {
+                    if (candidate.id() == *id) {
+                        server = candidate;
+                        break;
+                    }
+                }
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    if (!self || intent != m_userIntent)
+        co_return;
+
+    VpnState::Patch adopted;
+    adopted.status = VpnStatus::Connected;
+    adopted.server = server;
+    adopted.region = region;
+    publish(m_state.copyWith(adopted));
+    _startTimer();
+    const quint64 generation = ++m_attemptGeneration;
+    startDetached(_confirmTunnel(generation));
+}
+
+QCoro::Task<> VpnNotifier::autoConnectLastServer()
+{
+    QPointer<VpnNotifier> self(this);
+    if (m_state.status() == VpnStatus::Connected || m_state.status() == VpnStatus::Connecting)
+        co_return;
+    const QString regionKey = QString(kLastRegionSlugKey);
+    std::optional<QString> slug;
+    try {
+        slug = co_await readKey(regionKey);
+    } catch (const std::exception &) {
+    }
+    if (!self)
+        co_return;
+    if (slug && !slug->isEmpty()) {
+        QList<Region> regions;
+        try {
+            regions = co_await _regionsWithFallback();
+        } catch (const std::exception &) {
+        }
+        if (!self)
+            co_return;
+        if (!regions.isEmpty()) {
+            const Region *pick = nullptr;
+            for (const Region &region : std::as_const(regions)) {
+                if (region.slug() == *slug && region.isAvailable()) {
+                    pick = &region;
+                    break;
+                }
+            }
+            for (const Region &region : std::as_const(regions)) {
+                if (pick)
+                    break;
+                if (region.isAvailable())
+                    pick = &region;
+            }
+            const Region chosen = pick ? *pick : regions.first();
+            co_await connectRegion(chosen);
+            co_return;
+        }
+    }
+    try {
+        const QString serverKey = QString(kLastServerIdKey);
+        const std::optional<QString> id = co_await readKey(serverKey);
+        if (!self || !id || id->isEmpty())
+            co_return;
+        const QList<Server> servers = co_await _serversWithFallback();
+        if (!self || servers.isEmpty())
+            co_return;
+        Server chosen = servers.first();
+        for (const Server &server : servers) {
+            if (server.id() == *id) {
+                chosen = server;
+                break;
+            }
+        }
+        co_await connect(chosen);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace talvik

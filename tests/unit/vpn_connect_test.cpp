@@ -1,0 +1,290 @@
+// Connecting to a node or a region: the road to a running, protected tunnel,
+// the credentials cache and re-registration, and every failure's message.
+
+#include "vpn_test_fixture.h"
+
+#include "l10n/l10n.h"
+#include "models/model_error.h"
+#include "services/wg_config.h"
+
+#include <QJsonObject>
+
+using namespace talvik;
+using namespace talvik::test;
+
+namespace {
+
+QString cacheKey(const QString &target)
+{
+    return QString(kCachedCredentialsPrefix) + target;
+}
+
+} // namespace
+
+class VpnConnect : public VpnFixture {};
+
+TEST_F(VpnConnect, NodeConnectionStartsTheConfiguredTunnelThenProtectsIt)
+{
+    store.values().insert(VpnSettingsService::kDnsPrimaryKey, QStringLiteral("9.9.9.9"));
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    store.values().insert(QString(kLastRegionSlugKey), QStringLiteral("old"));
+    make();
+    published.clear();
+    tunnel.calls.clear();
+    tunnel.delays.insert(QStringLiteral("start"), 200ms);
+
+    const auto done = start(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    ASSERT_FALSE(published.isEmpty());
+    EXPECT_EQ(published.first().status(), VpnStatus::Connecting);
+    EXPECT_EQ(published.first().server(), sampleServer(QStringLiteral("n1")));
+    EXPECT_TRUE(published.first().currentIp().isEmpty());
+
+    // While "start" runs, no rule is in place yet.
+    advance(100ms);
+    EXPECT_EQ(tunnel.methods().mid(0, 3), QStringList({"initialize", "stop", "start"}));
+    EXPECT_TRUE(firewall.operations.isEmpty());
+    EXPECT_EQ(state().status(), VpnStatus::Connecting);
+
+    advance(200ms);
+    ASSERT_TRUE(*done);
+    EXPECT_EQ(tunnel.lastArguments("initialize"),
+              (QMap<QString, QString>{{"localizedDescription", "Talvik0"}, {"win32ServiceName", "Talvik0"}}));
+    const QMap<QString, QString> startArgs = tunnel.lastArguments("start");
+    EXPECT_EQ(startArgs.value("serverAddress"), QStringLiteral("203.0.113.5"));
+    EXPECT_EQ(startArgs.value("providerBundleIdentifier"), QStringLiteral("com.Talvik.app.network-extension"));
+    const VpnSettings expectedSettings = VpnSettings().copyWith({.dnsPrimary = QStringLiteral("9.9.9.9")});
+    EXPECT_EQ(startArgs.value("wgQuickConfig"),
+              buildWgConfig(FakeVpnBackend::sampleCredentials("node-a"), kTestPrivateKey, expectedSettings));
+    EXPECT_TRUE(tunnel.running);
+
+    ASSERT_EQ(backend.credentialsCalls.size(), 1);
+    EXPECT_EQ(backend.credentialsCalls[0].deviceId, QStringLiteral("dev-1"));
+    EXPECT_EQ(backend.credentialsCalls[0].nodeId, QStringLiteral("n1"));
+
+    EXPECT_EQ(store.values().value(QString(kLastServerIdKey)), QStringLiteral("n1"));
+    EXPECT_FALSE(store.values().contains(QString(kLastRegionSlugKey)));
+    EXPECT_TRUE(store.values().contains(cacheKey("server:n1:dev-1")));
+    EXPECT_EQ(firewall.active.size(), 4); // kill switch on
+
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(state().currentNodeId(), QStringLiteral("n1"));
+    EXPECT_EQ(state().currentNodeName(), QStringLiteral("Server n1"));
+    EXPECT_FALSE(state().region());
+    EXPECT_EQ(state().currentIp(), QStringLiteral("198.51.100.7"));
+
+    // The session timer runs.
+    advance(2s);
+    EXPECT_EQ(state().connectedDuration().count(), 2);
+    EXPECT_EQ(state().bytesIn(), 1200);
+}
+
+TEST_F(VpnConnect, RegionConnectionReplacesANodeConnection)
+{
+    make();
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    ASSERT_EQ(state().status(), VpnStatus::Connected);
+    backend.credentials = [](const FakeVpnBackend::CredentialsCall &) {
+        return FakeVpnBackend::sampleCredentials(QStringLiteral("node-b"));
+    };
+    tunnel.calls.clear();
+    published.clear();
+
+    run(notifier->connectRegion(sampleRegion(QStringLiteral("de"))));
+    EXPECT_EQ(published.first().status(), VpnStatus::Connecting);
+    EXPECT_FALSE(published.first().server());
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(state().region(), sampleRegion(QStringLiteral("de")));
+    EXPECT_FALSE(state().server());
+    EXPECT_EQ(state().currentNodeId(), QStringLiteral("node-b"));
+    EXPECT_EQ(state().currentNodeName(), QStringLiteral("Node node-b"));
+    // The old tunnel is stopped before the new one starts.
+    EXPECT_EQ(tunnel.methods().mid(0, 3), QStringList({"initialize", "stop", "start"}));
+    const auto &call = backend.credentialsCalls.last();
+    EXPECT_EQ(call.regionSlug, QStringLiteral("de"));
+    EXPECT_EQ(call.excludeNodeId, std::nullopt);
+    EXPECT_EQ(store.values().value(QString(kLastRegionSlugKey)), QStringLiteral("de"));
+    EXPECT_FALSE(store.values().contains(QString(kLastServerIdKey)));
+    EXPECT_TRUE(store.values().contains(cacheKey("region:de:dev-1")));
+}
+
+TEST_F(VpnConnect, UnreachableBackendFallsBackToCachedCredentials)
+{
+    const WgCredentials cached = FakeVpnBackend::sampleCredentials(QStringLiteral("cached-node"))
+                                     .copyWith({.endpoint = QStringLiteral("192.0.2.44:443")});
+    const QString cachedText = QString::fromUtf8(QJsonDocument(cached.toJson()).toJson(QJsonDocument::Compact));
+    store.values().insert(cacheKey("server:n1:dev-1"), cachedText);
+    backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+        throw FakeVpnBackend::unreachable();
+    };
+    make();
+
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(tunnel.lastArguments("start").value("serverAddress"), QStringLiteral("192.0.2.44"));
+    EXPECT_EQ(store.values().value(cacheKey("server:n1:dev-1")), cachedText);
+
+    // Nothing cached for another node: the network diagnosis is the message.
+    run(notifier->connect(sampleServer(QStringLiteral("n2"))));
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), QStringLiteral("network diagnosis"));
+    EXPECT_EQ(state().server(), sampleServer(QStringLiteral("n2")));
+    EXPECT_FALSE(tunnel.running);
+
+    // A broken cache entry is no fallback either.
+    store.values().insert(cacheKey("server:n3:dev-1"), QStringLiteral("{\"endpoint\": 5"));
+    run(notifier->connect(sampleServer(QStringLiteral("n3"))));
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+}
+
+TEST_F(VpnConnect, UnknownDeviceIsRegisteredAgainOnce)
+{
+    int answered404 = 0;
+    backend.credentials = [&](const FakeVpnBackend::CredentialsCall &call) {
+        if (call.deviceId == QLatin1String("dev-1")) {
+            ++answered404;
+            throw FakeVpnBackend::answered(404, R"({"error_code":"device_not_found"})");
+        }
+        return FakeVpnBackend::sampleCredentials(QStringLiteral("node-a"));
+    };
+    make();
+    run(notifier->connectRegion(sampleRegion(QStringLiteral("de"))));
+
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(answered404, 1);
+    ASSERT_EQ(backend.registeredKeys.size(), 1);
+    ASSERT_EQ(backend.credentialsCalls.size(), 2);
+    EXPECT_EQ(backend.credentialsCalls[1].deviceId, QStringLiteral("dev-new-1"));
+    EXPECT_EQ(store.values().value(QString(kDeviceIdKey)), QStringLiteral("dev-new-1"));
+    const QString newKey = store.values().value(QString(kPrivateKeyKey));
+    EXPECT_NE(newKey, kTestPrivateKey);
+    EXPECT_EQ(newKey.size(), 44);
+    EXPECT_TRUE(tunnel.lastArguments("start").value("wgQuickConfig").contains("PrivateKey = " + newKey));
+
+    // A second 404 after re-registering is not retried again.
+    backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+        throw FakeVpnBackend::answered(404);
+    };
+    backend.credentialsCalls.clear();
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    EXPECT_EQ(backend.credentialsCalls.size(), 2);
+    EXPECT_EQ(backend.registeredKeys.size(), 2);
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), l10n().vpnErrorServerNotFound());
+}
+
+TEST_F(VpnConnect, FailedAttemptsPublishTheirMessageAndTearDown)
+{
+    struct Case {
+        const char *name;
+        std::function<void(VpnFixture &)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"backend error text",
+         [](VpnFixture &f) {
+             f.backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+                 throw FakeVpnBackend::answered(503, R"({"error":"No node available"})");
+             };
+         },
+         QStringLiteral("No node available")},
+        {"session expired",
+         [](VpnFixture &f) {
+             f.backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+                 throw FakeVpnBackend::answered(401, R"({"error":"token_expired"})");
+             };
+         },
+         l10n().vpnErrorSessionExpired()},
+        {"malformed credentials",
+         [](VpnFixture &f) {
+             f.backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+                 return WgCredentials::fromJson({{"endpoint", "x"}});
+             };
+         },
+         QString()},
+        {"no private key",
+         [](VpnFixture &f) { f.store.values().remove(QString(kPrivateKeyKey)); },
+         QStringLiteral("Private key not found")},
+        {"unsafe DNS setting",
+         [](VpnFixture &f) {
+             f.store.values().insert(VpnSettingsService::kDnsPrimaryKey, QStringLiteral("1.1.1.1\nPostUp = x"));
+         },
+         l10n().vpnErrorUnsafeDnsSetting()},
+        {"unsafe credentials",
+         [](VpnFixture &f) {
+             f.backend.credentials = [](const FakeVpnBackend::CredentialsCall &) {
+                 return FakeVpnBackend::sampleCredentials("n").copyWith({.clientIp = "10.0.0.2\n[Peer]"});
+             };
+         },
+         l10n().vpnErrorUnsafeCredentials()},
+        {"start fails",
+         [](VpnFixture &f) { f.tunnel.failingMethods << QStringLiteral("start"); },
+         QStringLiteral("tunnel plug-in request failed: start")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store.values().remove(QString(kKillSwitchKey));
+        tunnel.failingMethods.clear();
+        tunnel.running = false;
+        backend.credentials = [](const FakeVpnBackend::CredentialsCall &) {
+            return FakeVpnBackend::sampleCredentials(QStringLiteral("node-a"));
+        };
+        c.arrange(*this);
+        make();
+        tunnel.running = true; // a previous tunnel is up
+        firewall.operations.clear();
+        run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+
+        EXPECT_EQ(state().status(), VpnStatus::Error);
+        if (c.message.isEmpty()) { // the read error's own text, naming the key
+            EXPECT_TRUE(state().errorMessage().value_or(QString()).contains("server_pubkey"));
+        } else {
+            EXPECT_EQ(state().errorMessage(), c.message);
+        }
+        EXPECT_EQ(state().server(), sampleServer(QStringLiteral("n1")));
+        EXPECT_FALSE(tunnel.running);
+        EXPECT_EQ(firewall.operations.size(), 7); // kill switch off: all removed
+        EXPECT_FALSE(store.values().contains(QString(kLastServerIdKey)));
+        // Secrets never reach the message.
+        EXPECT_FALSE(state().errorMessage().value_or(QString()).contains(kTestPrivateKey));
+        notifier.reset();
+        published.clear();
+        store.values().clear();
+    }
+}
+
+TEST_F(VpnConnect, FailureWithKillSwitchOnKeepsTheRules)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    make();
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    ASSERT_EQ(firewall.active.size(), 4);
+    tunnel.failingMethods << QStringLiteral("start");
+    firewall.operations.clear();
+    run(notifier->connect(sampleServer(QStringLiteral("n2"))));
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_TRUE(firewall.operations.isEmpty());
+    EXPECT_EQ(firewall.active.size(), 4);
+    EXPECT_EQ(store.values().value(QString(kLastServerIdKey)), QStringLiteral("n1"));
+}
+
+TEST(VpnErrorMessages, ExtractedFromTheFailure)
+{
+    const auto message = [](auto failure) { return VpnNotifier::_extractErrorMessage(std::make_exception_ptr(failure)); };
+    const auto en = lookupAppLocalizations(QStringLiteral("en"));
+    const auto ru = lookupAppLocalizations(QStringLiteral("ru"));
+    EXPECT_EQ(en->vpnErrorSessionExpired(), QStringLiteral("Session expired. Please sign in again."));
+    EXPECT_EQ(ru->vpnErrorSessionExpired(), QStringLiteral("Сессия истекла. Войдите снова."));
+    EXPECT_EQ(en->vpnErrorServerNotFound(), QStringLiteral("Server not found."));
+    EXPECT_EQ(ru->vpnErrorServerNotFound(), QStringLiteral("Сервер не найден."));
+    EXPECT_EQ(en->vpnErrorNoConnection(), QStringLiteral("No connection to the server."));
+    EXPECT_EQ(ru->vpnErrorNoConnection(), QStringLiteral("Нет соединения с сервером."));
+
+    // 401 wins over a body; a body's "error" wins over 404; null "error" does not count.
+    EXPECT_EQ(message(FakeVpnBackend::answered(401, R"({"error":"x"})")), l10n().vpnErrorSessionExpired());
+    EXPECT_EQ(message(FakeVpnBackend::answered(404, R"({"error":"Region closed"})")), QStringLiteral("Region closed"));
+    EXPECT_EQ(message(FakeVpnBackend::answered(404, R"({"error":null})")), l10n().vpnErrorServerNotFound());
+    EXPECT_EQ(message(std::runtime_error("connect: connection refused")), l10n().vpnErrorNoConnection());
+    EXPECT_EQ(message(std::runtime_error("SocketException: reset")), l10n().vpnErrorNoConnection());
+    EXPECT_EQ(message(std::runtime_error("  Exception: bad thing Exception: ")), QStringLiteral("bad thing"));
+}

@@ -2,8 +2,12 @@
 
 #include "api/tls_trust.h"
 #include "app/app_container.h"
+#include "app/auto_connect.h"
 #include "app/launch_decision.h"
 #include "app/platform_services.h"
+#include "app/wait_for.h"
+#include "services/security_service.h"
+#include "services/vpn_notifier.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
 
@@ -28,7 +32,7 @@ int main(int argc, char *argv[])
     PlatformServices platform;
     try {
         platform = systemPlatform();
-    } catch (const DeploymentError &error) {
+    } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: %s\n", error.what());
         return 1;
     }
@@ -37,21 +41,28 @@ int main(int argc, char *argv[])
     if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
         std::fprintf(stderr, "talvik: no certificate in %s\n", qPrintable(platform.deployment.extraCaFile));
 
-    // 2. Firewall clean-up of rules a crashed run left behind: arrives with the
-    //    security service.
+    // 2. Firewall rules a crashed run left behind go first, so the computer has
+    //    its network back even if the user never connects. (The security
+    //    service lives in the container, which is made right after; nothing
+    //    else has run in between.)
+    AppContainer container(std::move(platform));
+    talvik::waitFor(container.securityService().removeAll());
 
     // 3. The switches.
     const LaunchSwitches switches = readLaunchSwitches(QGuiApplication::arguments());
 
     // 4. The saved language becomes current before any text is built.
-    const QString localeChoice = loadSavedLocaleChoice(*platform.preferences, *platform.systemInfo);
+    const QString localeChoice
+        = loadSavedLocaleChoice(*container.platform().preferences, *container.platform().systemInfo);
 
-    // 5. The one state container, with the language holder seeded.
-    AppContainer container(std::move(platform));
+    // 5. The state container (made in step 2), with the language holder seeded.
     container.overrideLocaleChoice(localeChoice);
 
-    // 6.–8. Window manager, tray icon and tray service (which creates the
-    //       tunnel controller): arrive with the application shell.
+    // 6.–7. Window manager and tray icon: arrive with the application shell.
+    // 8. The tunnel controller comes to life: it adopts a tunnel an earlier
+    //    process left running, follows the plug-in's stages and looks up the
+    //    public address. (The tray service will subscribe to it here.)
+    container.vpnServiceProvider();
     // 9. Start-up registry value: arrives with the autostart service.
 
     // 10. The launch decision: each switch "or" its saved preference.
@@ -67,15 +78,18 @@ int main(int argc, char *argv[])
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
 
-    // 12. Show the window unless the client starts hidden.
+    // 12. Show the window unless the client starts hidden; then, with
+    //     auto-connect, resume the last connection a little later.
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         if (!launch.startMinimized) {
             window->show();
             window->requestActivate();
         }
     }
-    // The delayed auto-connect (launch.autoConnect) arrives with the tunnel
-    // controller.
+    if (launch.autoConnect) {
+        scheduleAutoconnect(*container.platform().clock, &container,
+                            [&container] { return container.vpnServiceProvider().autoConnectLastServer(); });
+    }
 
     return QGuiApplication::exec();
 }

@@ -4,7 +4,12 @@
 #include "api/api_endpoints.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
+#include "services/auth_notifier.h"
 #include "services/auth_service.h"
+#include "services/network_probe.h"
+#include "services/security_service.h"
+#include "services/vpn_backend.h"
+#include "services/vpn_notifier.h"
 #include "services/vpn_settings.h"
 
 namespace talvik {
@@ -62,6 +67,42 @@ VpnSettingsService &AppContainer::vpnSettingsService()
     if (!m_vpnSettings)
         m_vpnSettings = std::make_unique<VpnSettingsService>(*m_platform.secureStore);
     return *m_vpnSettings;
+}
+
+NetworkProbe &AppContainer::networkProbe()
+{
+    if (!m_networkProbe)
+        m_networkProbe = std::make_unique<NetworkProbe>(apiEndpoints(), *m_platform.tunnel.plugin,
+                                                        *m_platform.clock,
+                                                        m_platform.deployment.connectivityCheckUrls);
+    return *m_networkProbe;
+}
+
+SecurityService &AppContainer::securityService()
+{
+    if (!m_security)
+        m_security = std::make_unique<SecurityService>(*m_platform.secureStore, *m_platform.tunnel.firewall);
+    return *m_security;
+}
+
+AuthNotifier &AppContainer::authStateProvider()
+{
+    if (!m_authNotifier)
+        m_authNotifier = std::make_unique<AuthNotifier>(authService(), apiClient(), networkProbe());
+    return *m_authNotifier;
+}
+
+VpnNotifier &AppContainer::vpnServiceProvider()
+{
+    if (!m_vpnNotifier) {
+        m_vpnBackend = std::make_unique<ApiVpnBackend>(
+            apiClient(), networkProbe(), *m_platform.clock, m_platform.deployment.publicIpUrl,
+            ApiVpnBackend::tunnelProbeUrls(m_platform.deployment, apiEndpoints()));
+        m_vpnNotifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies{
+            authService(), *m_vpnBackend, *m_platform.tunnel.plugin, securityService(), vpnSettingsService(),
+            *m_platform.tunnel.adapterStats, *m_platform.secureStore, *m_platform.clock});
+    }
+    return *m_vpnNotifier;
 }
 
 } // namespace talvik

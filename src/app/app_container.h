@@ -11,8 +11,13 @@ namespace talvik {
 
 class ApiClient;
 class ApiEndpoints;
+class ApiVpnBackend;
+class AuthNotifier;
 class AuthService;
 class LocaleNotifier;
+class NetworkProbe;
+class SecurityService;
+class VpnNotifier;
 class VpnSettingsService;
 
 // The one state container of the process. It owns the platform services and
@@ -35,6 +40,13 @@ public:
     ApiClient &apiClient();
     AuthService &authService();
     VpnSettingsService &vpnSettingsService();
+    NetworkProbe &networkProbe();
+    SecurityService &securityService();
+    // The sign-in state; made on first use, which starts the session restore.
+    AuthNotifier &authStateProvider();
+    // The tunnel controller; made on first use, which adopts a tunnel left
+    // running and looks up the public address.
+    VpnNotifier &vpnServiceProvider();
 
     PlatformServices &platform() { return m_platform; }
 
@@ -45,6 +57,12 @@ private:
     std::unique_ptr<ApiClient> m_apiClient;
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<VpnSettingsService> m_vpnSettings;
+    // Declared after what they use, so they are destroyed first.
+    std::unique_ptr<NetworkProbe> m_networkProbe;
+    std::unique_ptr<SecurityService> m_security;
+    std::unique_ptr<AuthNotifier> m_authNotifier;
+    std::unique_ptr<ApiVpnBackend> m_vpnBackend;
+    std::unique_ptr<VpnNotifier> m_vpnNotifier;
 };
 
 } // namespace talvik

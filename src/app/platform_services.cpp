@@ -19,6 +19,7 @@ PlatformServices systemPlatform()
     services.clock = std::make_unique<EventLoopClock>();
     services.systemInfo = std::make_unique<QtSystemInfo>();
     services.deployment = DeploymentSettings::load(QProcessEnvironment::systemEnvironment());
+    services.tunnel = systemTunnelPlatform(*services.processRunner);
     return services;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/process_runner.h"
 #include "platform/secure_store.h"
 #include "platform/system_info.h"
+#include "platform/system_tunnel.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ struct PlatformServices {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<SystemInfo> systemInfo;
     DeploymentSettings deployment;
+    TunnelPlatform tunnel;
 };
 
 // The operating system's services. Throws DeploymentError when the deployment

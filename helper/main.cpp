@@ -1,0 +1,78 @@
+// talvik-helper: the privileged daemon that runs the tunnel adapter Talvik0
+// and the client's firewall rules on Linux, reached over a Unix socket.
+
+#include "firewall.h"
+#include "helper_options.h"
+#include "server.h"
+#include "tunnel.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(g_signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace talvik::helper;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("talvik-helper"));
+    qSetMessagePattern(QStringLiteral("talvik-helper: %{if-warning}warning: %{endif}%{message}"));
+
+    HelperOptions options;
+    try {
+        options = parseCommandLine(QCoreApplication::arguments());
+    } catch (const OptionsError &error) {
+        std::fprintf(stderr, "talvik-helper: %s\n", error.what());
+        return 2;
+    }
+    if (geteuid() != 0)
+        qWarning() << "not running as root: adapter and firewall changes will fail without CAP_NET_ADMIN";
+
+    // SIGTERM and SIGINT end the event loop, so the tunnel is taken down.
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return 1;
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+
+    QtProcessRunner runner;
+    TunnelOptions tunnelOptions;
+    tunnelOptions.dns = options.dns;
+    Tunnel tunnel(runner, tunnelOptions);
+    if (adapterExists()) {
+        // Left by an earlier run that did not end cleanly: nobody manages it.
+        qWarning().noquote() << "removing a stale adapter" << kAdapterName;
+        tunnel.stop();
+    }
+    Firewall firewall(runner, [&tunnel] { return tunnel.transport(); });
+    firewall.load();
+
+    Server server(options, tunnel, firewall);
+    try {
+        server.listen();
+    } catch (const OptionsError &error) {
+        qCritical().noquote() << error.what();
+        return 1;
+    }
+    const int result = QCoreApplication::exec();
+    tunnel.stop();
+    qInfo() << "stopped";
+    return result;
+}

@@ -1,0 +1,68 @@
+#include "firewall.h"
+
+#include "nft_ruleset.h"
+#include "tunnel.h"
+
+#include <QDebug>
+
+namespace talvik::helper {
+
+namespace {
+
+const QString kNft = QStringLiteral("nft");
+
+void requireName(const QString &name)
+{
+    if (!isFirewallRuleName(name))
+        throw HelperError(QStringLiteral("unknown firewall rule \"%1\"").arg(name.left(40)).toStdString());
+}
+
+} // namespace
+
+Firewall::Firewall(ProcessRunner &runner, TransportSource transport)
+    : m_runner(runner), m_transport(std::move(transport))
+{
+}
+
+void Firewall::load()
+{
+    const ProcessResult result =
+        m_runner.run({kNft, {QStringLiteral("list"), QStringLiteral("table"), kNftFamily, kNftTable}});
+    // A missing table is a failure of nft and means no rule.
+    m_active = result.ok() ? activeRulesFromListing(QString::fromUtf8(result.output)) : QSet<QString>();
+    if (!m_active.isEmpty())
+        qInfo().noquote() << "firewall rules in force:" << QStringList(m_active.begin(), m_active.end()).join(u' ');
+}
+
+void Firewall::add(const QString &name)
+{
+    requireName(name);
+    QSet<QString> next = m_active;
+    next.insert(name);
+    apply(next);
+}
+
+void Firewall::remove(const QString &name)
+{
+    requireName(name);
+    QSet<QString> next = m_active;
+    next.remove(name);
+    apply(next);
+}
+
+void Firewall::refresh()
+{
+    if (!m_active.isEmpty())
+        apply(m_active);
+}
+
+void Firewall::apply(const QSet<QString> &active)
+{
+    const Command command {kNft, {QStringLiteral("-f"), QStringLiteral("-")}, nftScript(active, m_transport()).toUtf8()};
+    const ProcessResult result = m_runner.run(command);
+    if (!result.ok())
+        throw HelperError(result.failureText(command).toStdString());
+    m_active = active;
+}
+
+} // namespace talvik::helper

@@ -1,0 +1,111 @@
+#include "nft_ruleset.h"
+
+#include "net_commands.h"
+
+#include <QRegularExpression>
+
+namespace talvik::helper {
+
+namespace {
+
+const QString kKillSwitch = QStringLiteral("Talvik-KillSwitch");
+const QString kAllowVpn = QStringLiteral("Talvik-AllowVPN");
+const QString kAllowLoopback = QStringLiteral("Talvik-AllowLoopback");
+const QString kAllowDhcp = QStringLiteral("Talvik-AllowDHCP");
+const QString kBlockDnsUdp = QStringLiteral("Talvik-BlockDNS-UDP");
+const QString kBlockDnsTcp = QStringLiteral("Talvik-BlockDNS-TCP");
+const QString kBlockDnsAllow = QStringLiteral("Talvik-BlockDNS-Allow");
+
+// One rule line: its match (may be empty), a counter for diagnosis, the
+// verdict and the rule name as comment, by which the rule is found again.
+QString rule(const QString &match, const QString &verdict, const QString &name)
+{
+    const QString prefix = match.isEmpty() ? QString() : match + u' ';
+    return QStringLiteral("        %1counter %2 comment \"%3\"\n").arg(prefix, verdict, name);
+}
+
+} // namespace
+
+const QStringList &firewallRuleNames()
+{
+    static const QStringList names {kKillSwitch,  kAllowVpn,    kAllowLoopback, kAllowDhcp,
+                                    kBlockDnsUdp, kBlockDnsTcp, kBlockDnsAllow};
+    return names;
+}
+
+bool isFirewallRuleName(const QString &name)
+{
+    return firewallRuleNames().contains(name);
+}
+
+QString nftScript(const QSet<QString> &active, const std::optional<Endpoint> &transport)
+{
+    const QString table = kNftFamily + u' ' + kNftTable;
+    // Creating the table first makes the deletion valid when it is absent;
+    // both run in one transaction, so there is no moment without rules.
+    QString script = QStringLiteral("table %1\ndelete table %1\n").arg(table);
+    if (active.isEmpty())
+        return script;
+
+    const bool dns = active.contains(kBlockDnsUdp) || active.contains(kBlockDnsTcp) || active.contains(kBlockDnsAllow);
+    script += QStringLiteral("table %1 {\n").arg(table);
+
+    // DNS leak protection in its own chain: the allowed resolvers "return"
+    // rather than accept, so DNS to them still meets the kill switch below.
+    if (dns) {
+        script += QStringLiteral("    chain dns {\n");
+        if (active.contains(kBlockDnsAllow))
+            script += rule(QStringLiteral("ip daddr { 1.1.1.1, 8.8.8.8, 1.0.0.1, 8.8.4.4 }"), QStringLiteral("return"), kBlockDnsAllow);
+        if (active.contains(kBlockDnsUdp))
+            script += rule(QStringLiteral("udp dport 53"), QStringLiteral("drop"), kBlockDnsUdp);
+        if (active.contains(kBlockDnsTcp))
+            script += rule(QStringLiteral("tcp dport 53"), QStringLiteral("drop"), kBlockDnsTcp);
+        script += QStringLiteral("    }\n");
+    }
+
+    // One output chain: its allow rules come before its final drop, so the
+    // first matching verdict decides.
+    script += QStringLiteral("    chain output {\n");
+    script += QStringLiteral("        type filter hook output priority filter; policy accept;\n");
+    if (dns) {
+        // Queries to a local resolver stay on the machine and are not leaks.
+        script += QStringLiteral("        oifname != \"lo\" jump dns\n");
+    }
+    if (active.contains(kAllowLoopback)) {
+        script += rule(QStringLiteral("oifname \"lo\""), QStringLiteral("accept"), kAllowLoopback);
+        script += rule(QStringLiteral("ip daddr 127.0.0.0/8"), QStringLiteral("accept"), kAllowLoopback);
+    }
+    if (active.contains(kAllowVpn))
+        script += rule(QStringLiteral("oifname \"%1\"").arg(kAdapterName), QStringLiteral("accept"), kAllowVpn);
+    if (active.contains(kAllowDhcp))
+        script += rule(QStringLiteral("udp sport 68 udp dport 67"), QStringLiteral("accept"), kAllowDhcp);
+    if (active.contains(kKillSwitch)) {
+        // The tunnel's own encrypted packets: marked by the tunnel, and sent
+        // to the endpoint. Without this the kill switch would cut the tunnel.
+        script += rule(QStringLiteral("meta mark 0x%1").arg(kFwMark, 0, 16), QStringLiteral("accept"), kKillSwitch);
+        if (transport && transport->address) {
+            const QString family = transport->address->v6 ? QStringLiteral("ip6") : QStringLiteral("ip");
+            const QString match = QStringLiteral("%1 daddr %2 udp dport %3")
+                                      .arg(family, transport->address->toString())
+                                      .arg(transport->port);
+            script += rule(match, QStringLiteral("accept"), kKillSwitch);
+        }
+        script += rule(QString(), QStringLiteral("drop"), kKillSwitch);
+    }
+    script += QStringLiteral("    }\n}\n");
+    return script;
+}
+
+QSet<QString> activeRulesFromListing(const QString &listing)
+{
+    static const QRegularExpression comment(QStringLiteral("comment \"([^\"]*)\""));
+    QSet<QString> names;
+    for (auto it = comment.globalMatch(listing); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (isFirewallRuleName(name))
+            names.insert(name);
+    }
+    return names;
+}
+
+} // namespace talvik::helper

@@ -1,0 +1,288 @@
+#include "tunnel.h"
+
+#include <QDebug>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <net/if.h>
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace talvik::helper {
+
+namespace {
+
+// Where the userspace daemons put their control sockets.
+const QStringList kControlSocketDirs {QStringLiteral("/var/run/wireguard"), QStringLiteral("/var/run/amneziawg")};
+
+QString controlSocket(const QString &dir)
+{
+    return dir + u'/' + kAdapterName + QStringLiteral(".sock");
+}
+
+QString joinAddresses(const QList<IpAddress> &addresses, const QString &separator)
+{
+    QStringList texts;
+    for (const IpAddress &address : addresses)
+        texts.append(address.toString());
+    return texts.join(separator);
+}
+
+QByteArray readCounter(const QString &name)
+{
+    QFile file(QStringLiteral("/sys/class/net/%1/statistics/%2").arg(kAdapterName, name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().trimmed();
+}
+
+} // namespace
+
+bool adapterExists()
+{
+    return if_nametoindex(kAdapterName.toLatin1().constData()) != 0;
+}
+
+Tunnel::Tunnel(ProcessRunner &runner, TunnelOptions options, QObject *parent)
+    : QObject(parent), m_runner(runner), m_options(std::move(options))
+{
+    // The daemon's exit is reported by its process; the adapter can also be
+    // deleted under a running daemon, which only a look at the link shows.
+    m_watch.setInterval(1000);
+    connect(&m_watch, &QTimer::timeout, this, &Tunnel::checkAdapter);
+}
+
+Tunnel::~Tunnel()
+{
+    if (m_daemon || adapterExists())
+        teardown();
+}
+
+QString Tunnel::statistics()
+{
+    const QByteArray received = readCounter(QStringLiteral("rx_bytes"));
+    const QByteArray sent = readCounter(QStringLiteral("tx_bytes"));
+    if (received.isEmpty() || sent.isEmpty())
+        return QStringLiteral("0 0");
+    return QString::fromLatin1(received + ' ' + sent);
+}
+
+void Tunnel::setStage(const QString &code, const QString &detail)
+{
+    m_stage = code;
+    m_detail = detail;
+    if (detail.isEmpty())
+        qInfo().noquote() << "stage" << code;
+    else
+        qInfo().noquote() << "stage" << code << QStringLiteral("(%1)").arg(detail);
+    emit stageChanged(code, detail);
+}
+
+QString Tunnel::start(const QString &configText)
+{
+    TunnelConfig config;
+    try {
+        config = parseTunnelConfig(configText);
+    } catch (const ConfigError &error) {
+        qWarning().noquote() << "start refused:" << error.what();
+        setStage(QStringLiteral("no_connection"), QString::fromUtf8(error.what()));
+        throw HelperError(error.what());
+    }
+
+    if (m_daemon || adapterExists())
+        teardown();
+    m_transport = config.endpoint;
+    setStage(QStringLiteral("connecting"));
+
+    const bool obfuscating = programAvailable(m_options.obfuscatingTools.daemon)
+                             && programAvailable(m_options.obfuscatingTools.wg);
+    const Tools tools = obfuscating ? m_options.obfuscatingTools : m_options.plainTools;
+    QStringList details;
+    if (!config.obfuscation.isEmpty() && !obfuscating) {
+        details.append(QStringLiteral("obfuscation values dropped: %1 and %2 are not installed, running plain WireGuard")
+                           .arg(m_options.obfuscatingTools.daemon, m_options.obfuscatingTools.wg));
+        qWarning().noquote() << details.last();
+    }
+
+    m_starting = true;
+    try {
+        startDaemon(tools);
+        waitForAdapter(tools);
+        for (const Command &command : upCommands(config, tools)) {
+            qInfo().noquote() << "run" << command.program << command.arguments.join(u' ');
+            const ProcessResult result = m_runner.run(command);
+            if (!result.ok())
+                throw HelperError(result.failureText(command).toStdString());
+        }
+        if (routesFamily(config, false)) {
+            // Marked reply packets must pass the reverse-path check.
+            QFile sysctl(QStringLiteral("/proc/sys/net/ipv4/conf/all/src_valid_mark"));
+            if (sysctl.open(QIODevice::WriteOnly))
+                sysctl.write("1\n");
+        }
+    } catch (const HelperError &error) {
+        m_starting = false;
+        qWarning().noquote() << "start failed:" << error.what();
+        teardown();
+        setStage(QStringLiteral("no_connection"), QString::fromUtf8(error.what()));
+        throw;
+    }
+
+    m_starting = false;
+    const QString dnsDetail = applyDns(config);
+    if (!dnsDetail.isEmpty())
+        details.append(dnsDetail);
+    m_watch.start();
+    const QString detail = details.join(QStringLiteral("; "));
+    setStage(QStringLiteral("connected"), detail);
+    return detail;
+}
+
+void Tunnel::startDaemon(const Tools &tools)
+{
+    // A control socket left by a daemon that was killed would be taken for
+    // the new one's.
+    for (const QString &dir : kControlSocketDirs)
+        QFile::remove(controlSocket(dir));
+
+    m_daemon = new QProcess(this);
+    m_daemon->setProgram(tools.daemon);
+    m_daemon->setArguments({QStringLiteral("-f"), kAdapterName});
+    m_daemon->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The daemon dies with the helper, so no tunnel outlives its manager.
+    m_daemon->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    QProcess *daemon = m_daemon;
+    connect(daemon, &QProcess::finished, this, [this, daemon](int exitCode) {
+        // During a start the start itself notices and reports the exit.
+        if (daemon != m_daemon || m_starting)
+            return;
+        lost(QStringLiteral("%1 exited with code %2").arg(daemon->program()).arg(exitCode));
+    });
+    qInfo().noquote() << "run" << tools.daemon << "-f" << kAdapterName;
+    m_daemon->start();
+    if (!m_daemon->waitForStarted(5000))
+        throw HelperError(QStringLiteral("could not run %1").arg(tools.daemon).toStdString());
+}
+
+void Tunnel::waitForAdapter(const Tools &tools)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        bool socketReady = false;
+        for (const QString &dir : kControlSocketDirs)
+            socketReady = socketReady || QFileInfo::exists(controlSocket(dir));
+        if (adapterExists() && socketReady)
+            return;
+        // Also the pause between looks.
+        if (m_daemon->waitForFinished(20))
+            throw HelperError(QStringLiteral("%1 ended before the adapter was up").arg(tools.daemon).toStdString());
+    }
+    throw HelperError(QStringLiteral("%1 did not create the adapter %2").arg(tools.daemon, kAdapterName).toStdString());
+}
+
+QString Tunnel::applyDns(const TunnelConfig &config)
+{
+    if (config.dns.isEmpty())
+        return {};
+    const QString servers = joinAddresses(config.dns, QStringLiteral(", "));
+    if (m_options.dns == DnsMode::Report) {
+        const QString text = QStringLiteral("DNS would be set to %1 (report mode, not applied)").arg(servers);
+        qInfo().noquote() << text;
+        return text;
+    }
+    QList<Command> commands;
+    if (programAvailable(QStringLiteral("resolvectl")) && QFileInfo::exists(QStringLiteral("/run/systemd/resolve"))) {
+        Command dns {QStringLiteral("resolvectl"), {QStringLiteral("dns"), kAdapterName}};
+        for (const IpAddress &server : config.dns)
+            dns.arguments.append(server.toString());
+        commands.append(dns);
+        commands.append({QStringLiteral("resolvectl"), {QStringLiteral("domain"), kAdapterName, QStringLiteral("~.")}});
+    } else if (programAvailable(QStringLiteral("resolvconf"))) {
+        QByteArray input;
+        for (const IpAddress &server : config.dns)
+            input += "nameserver " + server.toString().toLatin1() + '\n';
+        commands.append({QStringLiteral("resolvconf"),
+                         {QStringLiteral("-a"), kAdapterName, QStringLiteral("-m"), QStringLiteral("0"),
+                          QStringLiteral("-x")},
+                         input});
+        m_dnsViaResolvconf = true;
+    } else {
+        const QString text = QStringLiteral("no resolver manager found, DNS left alone (wanted %1)").arg(servers);
+        qInfo().noquote() << text;
+        return text;
+    }
+    for (const Command &command : commands) {
+        const ProcessResult result = m_runner.run(command);
+        if (!result.ok()) {
+            // The tunnel works without its DNS servers; say so and go on.
+            const QString text = QStringLiteral("DNS not set: %1").arg(result.failureText(command));
+            qWarning().noquote() << text;
+            return text;
+        }
+    }
+    return QStringLiteral("DNS set to %1").arg(servers);
+}
+
+void Tunnel::teardown()
+{
+    m_watch.stop();
+    if (m_dnsViaResolvconf) {
+        m_runner.run({QStringLiteral("resolvconf"), {QStringLiteral("-d"), kAdapterName, QStringLiteral("-f")}});
+        m_dnsViaResolvconf = false;
+    }
+    for (const Command &command : downCommands(m_options.plainTools)) {
+        // Most of these fail harmlessly when their rule or route is absent.
+        m_runner.run(command);
+    }
+    stopDaemon();
+}
+
+void Tunnel::stopDaemon()
+{
+    if (!m_daemon)
+        return;
+    QProcess *daemon = m_daemon;
+    m_daemon = nullptr; // its exit is expected from now on
+    if (daemon->state() != QProcess::NotRunning) {
+        // Deleting the adapter ends the daemon; terminate it if it lingers.
+        if (!daemon->waitForFinished(2000)) {
+            daemon->terminate();
+            if (!daemon->waitForFinished(2000)) {
+                daemon->kill();
+                daemon->waitForFinished(1000);
+            }
+        }
+    }
+    daemon->deleteLater();
+}
+
+void Tunnel::stop()
+{
+    if (m_stage == QLatin1String("disconnected") && !m_daemon && !adapterExists())
+        return;
+    setStage(QStringLiteral("disconnecting"));
+    teardown();
+    setStage(QStringLiteral("disconnected"));
+}
+
+void Tunnel::lost(const QString &reason)
+{
+    qWarning().noquote() << "tunnel lost:" << reason;
+    teardown();
+    setStage(QStringLiteral("disconnected"), reason);
+}
+
+void Tunnel::checkAdapter()
+{
+    if (m_stage != QLatin1String("connected"))
+        return;
+    if (!adapterExists())
+        lost(QStringLiteral("adapter %1 disappeared").arg(kAdapterName));
+    else if (!m_daemon || m_daemon->state() == QProcess::NotRunning)
+        lost(QStringLiteral("the tunnel daemon is gone"));
+}
+
+} // namespace talvik::helper

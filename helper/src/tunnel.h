@@ -1,0 +1,84 @@
+#pragma once
+
+#include "net_commands.h"
+#include "process_runner.h"
+#include "tunnel_config.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
+
+class QProcess;
+
+namespace talvik::helper {
+
+// A request that failed; the message goes back to the caller as it is.
+class HelperError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class DnsMode {
+    Auto,   // use resolvectl or resolvconf when present, else leave DNS alone
+    Report, // never change DNS, only report what would be set (tests)
+};
+
+struct TunnelOptions {
+    Tools plainTools;
+    Tools obfuscatingTools {QStringLiteral("amneziawg-go"), QStringLiteral("awg"), QStringLiteral("ip"), true};
+    DnsMode dns = DnsMode::Auto;
+};
+
+// The one tunnel of the machine on the adapter Talvik0: runs the userspace
+// daemon as a child, configures keys, addresses and routing, and reports its
+// stage. A lost daemon or adapter is noticed and reported as "disconnected".
+class Tunnel : public QObject {
+    Q_OBJECT
+public:
+    Tunnel(ProcessRunner &runner, TunnelOptions options, QObject *parent = nullptr);
+    ~Tunnel() override;
+
+    // Brings the tunnel up; returns the detail text of the answer. Throws
+    // HelperError (and reports "no_connection") when it cannot.
+    QString start(const QString &configText);
+    void stop();
+
+    QString stage() const { return m_stage; }
+    // What came with the current stage: dropped obfuscation, DNS, a failure.
+    QString stageDetail() const { return m_detail; }
+    // The endpoint of the running or last started tunnel.
+    std::optional<Endpoint> transport() const { return m_transport; }
+
+    // "RX TX" from the adapter's kernel counters, "0 0" without an adapter.
+    static QString statistics();
+
+signals:
+    void stageChanged(const QString &code, const QString &detail);
+
+private:
+    void setStage(const QString &code, const QString &detail = {});
+    void startDaemon(const Tools &tools);
+    void waitForAdapter(const Tools &tools);
+    QString applyDns(const TunnelConfig &config);
+    void teardown();
+    void stopDaemon();
+    void lost(const QString &reason);
+    void checkAdapter();
+
+    ProcessRunner &m_runner;
+    TunnelOptions m_options;
+    QString m_stage = QStringLiteral("disconnected");
+    QString m_detail;
+    std::optional<Endpoint> m_transport;
+    QProcess *m_daemon = nullptr;
+    bool m_dnsViaResolvconf = false;
+    bool m_starting = false;
+    QTimer m_watch;
+};
+
+bool adapterExists();
+
+} // namespace talvik::helper

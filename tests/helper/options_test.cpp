@@ -1,0 +1,55 @@
+#include "helper_options.h"
+
+#include <gtest/gtest.h>
+
+namespace talvik::helper {
+namespace {
+
+TEST(HelperOptions, ConfigFileAddsUsersAndSettings)
+{
+    HelperOptions options;
+    applyConfigText(QStringLiteral("# installed for the user\nallow_uid = 1000\nallow_user = root\n"
+                                   "socket = /run/x/helper.sock  # moved\ndns = report\n"),
+                    options);
+    EXPECT_EQ(options.allowedUids, (QSet<uint> {0, 1000}));
+    EXPECT_EQ(options.socketPath, QStringLiteral("/run/x/helper.sock"));
+    EXPECT_EQ(options.dns, DnsMode::Report);
+}
+
+TEST(HelperOptions, RefusesWhatItDoesNotKnow)
+{
+    const QList<std::pair<QString, const char *>> cases {
+        {QStringLiteral("allow_uid 1000"), "expected \"key = value\""},
+        {QStringLiteral("allow_any = yes"), "unknown key \"allow_any\""},
+        {QStringLiteral("allow_user = no-such-user-here"), "unknown user"},
+        {QStringLiteral("socket = helper.sock"), "absolute path"},
+        {QStringLiteral("dns = on"), "dns must be"},
+    };
+    for (const auto &[text, reason] : cases) {
+        HelperOptions options;
+        try {
+            applyConfigText(text, options);
+            ADD_FAILURE() << "accepted: " << text.toStdString();
+        } catch (const OptionsError &error) {
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(options.allowedUids, QSet<uint> {0});
+    }
+}
+
+TEST(HelperOptions, CommandLineWinsOverTheFile)
+{
+    const HelperOptions options =
+        parseCommandLine({QStringLiteral("talvik-helper"), QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                          QStringLiteral("--socket"), QStringLiteral("/tmp/h.sock"), QStringLiteral("--allow-uid"),
+                          QStringLiteral("4242"), QStringLiteral("--dns"), QStringLiteral("report")});
+    EXPECT_EQ(options.socketPath, QStringLiteral("/tmp/h.sock"));
+    EXPECT_EQ(options.allowedUids, (QSet<uint> {0, 4242}));
+    EXPECT_THROW(parseCommandLine({QStringLiteral("talvik-helper"), QStringLiteral("--allow-uid")}), OptionsError);
+    EXPECT_THROW(parseCommandLine({QStringLiteral("talvik-helper"), QStringLiteral("--config"),
+                                   QStringLiteral("/nonexistent/helper.conf")}),
+                 OptionsError);
+}
+
+} // namespace
+} // namespace talvik::helper

@@ -1,0 +1,278 @@
+// A real tunnel between two sealed network namespaces: wireguard-go as the
+// peer in one, talvik-helper in the other, driven through the client's
+// plug-in over the helper's socket. Needs root and "ip netns"; skips
+// otherwise. Nothing leaves the two namespaces, and both are removed after
+// every test, also when it fails.
+
+#include "platform/linux/helper_tunnel_plugin.h"
+#include "wait_for.h" // explicit talvik::test::waitFor: ADL would also find QCoro::waitFor
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace talvik::helper {
+namespace {
+
+const QString kPrefix = QStringLiteral("talvik-test-helper");
+const QString kClientNs = kPrefix + QStringLiteral("-c");
+const QString kPeerNs = kPrefix + QStringLiteral("-p");
+const QString kWorkDir = QStringLiteral("/tmp/talvik-test-helper");
+const QString kTunnelHost = QStringLiteral("198.51.100.1"); // behind the peer, only through the tunnel
+const QString kPeerLink = QStringLiteral("10.99.0.1");      // next door, outside the tunnel
+
+const QStringList kRuleNames {
+    QStringLiteral("Talvik-KillSwitch"),   QStringLiteral("Talvik-AllowVPN"),     QStringLiteral("Talvik-AllowLoopback"),
+    QStringLiteral("Talvik-AllowDHCP"),    QStringLiteral("Talvik-BlockDNS-UDP"), QStringLiteral("Talvik-BlockDNS-TCP"),
+    QStringLiteral("Talvik-BlockDNS-Allow"),
+};
+
+struct RunResult {
+    int exitCode = -1;
+    QString output;
+};
+
+RunResult run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    RunResult result;
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+// A command inside the client namespace.
+RunResult inClient(const QStringList &command)
+{
+    return run(QStringLiteral("ip"), QStringList {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs} + command);
+}
+
+bool ping(const QString &address)
+{
+    return inClient({QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-W"),
+                     QStringLiteral("2"), address})
+               .exitCode
+           == 0;
+}
+
+// Whether a UDP datagram to port 53 can be sent: a packet dropped by the
+// output hook fails the send with "Operation not permitted".
+bool sendDns(const QString &address)
+{
+    return inClient({QStringLiteral("bash"), QStringLiteral("-c"),
+                     QStringLiteral("echo query > /dev/udp/%1/53").arg(address)})
+               .exitCode
+           == 0;
+}
+
+// The packet counter of the first rule of the output chain matching a text.
+qint64 counter(const QString &ruleText)
+{
+    const RunResult listing = inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("chain"),
+                                  QStringLiteral("inet"), QStringLiteral("talvik"), QStringLiteral("output")});
+    for (const QString &line : listing.output.split(u'\n')) {
+        if (!line.contains(ruleText))
+            continue;
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        const qsizetype packets = words.indexOf(QStringLiteral("packets"));
+        if (packets >= 0)
+            return words.value(packets + 1).toLongLong();
+    }
+    return -1;
+}
+
+bool spinUntil(const std::function<bool()> &condition, int milliseconds = 10000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+}
+
+class HelperTunnel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root: it creates network namespaces and a tunnel adapter";
+        if (run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("list")}).exitCode != 0)
+            GTEST_SKIP() << "\"ip netns\" is not available";
+        for (const char *tool : {"wireguard-go", "wg", "nft", "ping", "bash"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        }
+        pair(QStringLiteral("down")); // left over from a run that was killed
+        m_pairUp = true;
+        const RunResult up = pair(QStringLiteral("up"));
+        ASSERT_EQ(up.exitCode, 0) << up.output.toStdString();
+
+        m_socketPath = kWorkDir + QStringLiteral("/helper.sock");
+        m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_helper.start(QStringLiteral("ip"),
+                       {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs, QStringLiteral(TALVIK_HELPER_BINARY),
+                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), QStringLiteral("report"),
+                        QStringLiteral("--config"), QStringLiteral("/dev/null")});
+        ASSERT_TRUE(m_helper.waitForStarted());
+        ASSERT_TRUE(spinUntil([this] { return QFile::exists(m_socketPath); })) << "the helper did not listen";
+
+        m_plugin = std::make_unique<HelperTunnelPlugin>(m_socketPath);
+        QObject::connect(m_plugin.get(), &TunnelPlugin::stageEvent, [this](const QString &code) { m_events.append(code); });
+    }
+
+    void TearDown() override
+    {
+        m_plugin.reset();
+        if (m_helper.state() != QProcess::NotRunning) {
+            m_helper.terminate();
+            if (!m_helper.waitForFinished(10000)) {
+                m_helper.kill();
+                m_helper.waitForFinished();
+            }
+        }
+        if (m_pairUp)
+            pair(QStringLiteral("down"));
+        QDir(kWorkDir).removeRecursively();
+    }
+
+    RunResult pair(const QString &action)
+    {
+        return run(QStringLiteral(TALVIK_NETNS_PAIR), {action, kPrefix, kWorkDir});
+    }
+
+    QString config() const
+    {
+        return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = 10.100.0.2/32\nDNS = 1.1.1.1, 8.8.8.8\n"
+                              "MTU = 1380\nJc = 4\nJMin = 40\nJMax = 70\nS1 = 86\nS2 = 39\n"
+                              "H1 = 1\nH2 = 2\nH3 = 3\nH4 = 4\n\n"
+                              "[Peer]\nPublicKey = %2\nAllowedIPs = 0.0.0.0/0\n"
+                              "Endpoint = 203.0.113.1:51820\nPersistentKeepalive = 25\n")
+            .arg(readFile(kWorkDir + QStringLiteral("/client.key")), readFile(kWorkDir + QStringLiteral("/peer.pub")));
+    }
+
+    std::optional<QString> call(const QString &method, const QMap<QString, QString> &arguments = {})
+    {
+        return talvik::test::waitFor(m_plugin->request(method, arguments));
+    }
+
+    void startTunnel()
+    {
+        call(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
+                                            {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}});
+        call(QStringLiteral("start"), {{QStringLiteral("serverAddress"), QStringLiteral("203.0.113.1")},
+                                       {QStringLiteral("wgQuickConfig"), config()},
+                                       {QStringLiteral("providerBundleIdentifier"), QStringLiteral("com.Talvik.app.network-extension")}});
+        ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }))
+            << m_events.join(u' ').toStdString();
+    }
+
+    void firewall(bool add, const QStringList &names)
+    {
+        for (const QString &name : names) {
+            if (add)
+                talvik::test::waitFor(m_plugin->firewallAdd(name));
+            else
+                talvik::test::waitFor(m_plugin->firewallDelete(name));
+        }
+    }
+
+    bool m_pairUp = false;
+    QString m_socketPath;
+    QProcess m_helper;
+    std::unique_ptr<HelperTunnelPlugin> m_plugin;
+    QStringList m_events;
+};
+
+TEST_F(HelperTunnel, FullTunnelCarriesTrafficAndComesDownCleanly)
+{
+    startTunnel();
+    EXPECT_EQ(m_events, (QStringList {QStringLiteral("connecting"), QStringLiteral("connected")}));
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("connected"));
+
+    // The endpoint is reachable only by the default route that the tunnel
+    // replaces: traffic flows only if the transport is kept out of the tunnel.
+    EXPECT_TRUE(ping(kTunnelHost));
+    const AdapterTraffic traffic = talvik::test::waitFor(m_plugin->stats());
+    EXPECT_GT(traffic.received, 0);
+    EXPECT_GT(traffic.sent, 0);
+
+    m_events.clear();
+    call(QStringLiteral("stop"));
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
+    EXPECT_EQ(m_events.first(), QStringLiteral("disconnecting"));
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("disconnected"));
+    EXPECT_NE(inClient({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("show"), QStringLiteral("Talvik0")}).exitCode, 0);
+    EXPECT_FALSE(inClient({QStringLiteral("ip"), QStringLiteral("rule")}).output.contains(QStringLiteral("21590")));
+    EXPECT_EQ(call(QStringLiteral("stats")), QStringLiteral("0 0"));
+}
+
+TEST_F(HelperTunnel, KilledDaemonIsReportedAsLost)
+{
+    startTunnel();
+    const RunResult pids = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("pids"), kClientNs});
+    pid_t daemon = 0;
+    for (const QString &pid : pids.output.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace(QChar(0), u' ');
+        if (commandLine.contains(QStringLiteral("wireguard-go")) && commandLine.contains(QStringLiteral("Talvik0")))
+            daemon = pid.toInt();
+    }
+    ASSERT_GT(daemon, 0) << pids.output.toStdString();
+
+    m_events.clear();
+    ::kill(daemon, SIGKILL);
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("disconnected"));
+    EXPECT_FALSE(inClient({QStringLiteral("ip"), QStringLiteral("rule")}).output.contains(QStringLiteral("21590")));
+}
+
+TEST_F(HelperTunnel, KillSwitchAndLeakProtectionLetOnlyTheTunnelOut)
+{
+    startTunnel();
+    ASSERT_TRUE(ping(kPeerLink)); // the neighbour is reached outside the tunnel
+
+    firewall(true, kRuleNames.mid(0, 4));
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_FALSE(ping(kPeerLink));
+    // The tunnel's own packets passed by their mark, the neighbour's were dropped.
+    EXPECT_GT(counter(QStringLiteral("meta mark 0x00005456")), 0);
+    EXPECT_GT(counter(QStringLiteral("drop comment \"Talvik-KillSwitch\"")), 0);
+
+    // Leak protection alone: port 53 only to the four resolvers, also
+    // through the tunnel.
+    firewall(false, kRuleNames.mid(0, 4));
+    firewall(true, kRuleNames.mid(4));
+    EXPECT_TRUE(ping(kPeerLink));
+    EXPECT_FALSE(sendDns(kPeerLink));
+    EXPECT_FALSE(sendDns(kTunnelHost));
+    EXPECT_TRUE(sendDns(QStringLiteral("1.1.1.1")));
+
+    // Both, then everything deleted: no table is left behind.
+    firewall(true, kRuleNames.mid(0, 4));
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_FALSE(sendDns(kPeerLink));
+    firewall(false, kRuleNames);
+    const RunResult tables = inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("tables")});
+    EXPECT_EQ(tables.exitCode, 0);
+    EXPECT_FALSE(tables.output.contains(QStringLiteral("talvik"))) << tables.output.toStdString();
+    EXPECT_TRUE(ping(kPeerLink));
+}
+
+} // namespace
+} // namespace talvik::helper

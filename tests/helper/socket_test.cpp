@@ -1,0 +1,294 @@
+// The helper's socket server and the client's plug-in, talking for real over
+// a Unix socket in a temporary directory. The helper's programs are recorded,
+// not run, so nothing here needs root or touches the network.
+
+#include "firewall.h"
+#include "platform/linux/helper_firewall.h"
+#include "platform/linux/helper_tunnel_plugin.h"
+#include "platform/linux/sysfs_adapter_stats.h"
+#include "recording_runner.h"
+#include "server.h"
+#include "tunnel.h"
+#include "wait_for.h" // explicit talvik::test::waitFor: ADL would also find QCoro::waitFor
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace talvik::helper {
+namespace {
+
+
+const QString kPrivateKey = QStringLiteral("yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=");
+const QString kPublicKey = QStringLiteral("xTIBA5rboUvnH4htodjb6e697QjLERt1NAB4mZqp8Dg=");
+
+bool spinUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+std::string failureOf(QCoro::Task<std::optional<QString>> task)
+{
+    try {
+        talvik::test::waitFor(std::move(task));
+    } catch (const TunnelPluginError &error) {
+        return error.what();
+    }
+    return "(no failure)";
+}
+
+class HelperSocket : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("helper.sock"));
+        startHelper({0, static_cast<uint>(getuid())});
+        m_client = std::make_unique<talvik::HelperTunnelPlugin>(m_path);
+        m_client->setReconnectInterval(std::chrono::milliseconds(50));
+        QObject::connect(m_client.get(), &TunnelPlugin::stageEvent, [this](const QString &code) { m_events.append(code); });
+    }
+
+    void startHelper(QSet<uint> allowed)
+    {
+        m_server.reset();
+        m_firewall.reset();
+        m_tunnel.reset();
+        HelperOptions options;
+        options.socketPath = m_path;
+        options.allowedUids = std::move(allowed);
+        TunnelOptions tunnelOptions;
+        tunnelOptions.dns = DnsMode::Report;
+        m_tunnel = std::make_unique<Tunnel>(m_runner, tunnelOptions);
+        m_firewall = std::make_unique<Firewall>(m_runner, [this] { return m_tunnel->transport(); });
+        m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
+        m_server->listen();
+    }
+
+    QByteArray nftInput(qsizetype index) const
+    {
+        QList<QByteArray> inputs;
+        for (const Command &command : m_runner.commands) {
+            if (command.program == QLatin1String("nft") && command.arguments.first() == QLatin1String("-f"))
+                inputs.append(command.input);
+        }
+        return inputs.value(index);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    test::RecordingRunner m_runner;
+    std::unique_ptr<Tunnel> m_tunnel;
+    std::unique_ptr<Firewall> m_firewall;
+    std::unique_ptr<Server> m_server;
+    std::unique_ptr<talvik::HelperTunnelPlugin> m_client;
+    QStringList m_events;
+};
+
+TEST_F(HelperSocket, FirewallRulesByNameReachNft)
+{
+    talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-KillSwitch")));
+    talvik::HelperFirewall firewall(*m_client);
+    talvik::test::waitFor(firewall.addRule(FirewallRule::AllowVpn));
+    EXPECT_TRUE(nftInput(1).contains("oifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\""));
+    EXPECT_TRUE(nftInput(1).contains("counter drop comment \"Talvik-KillSwitch\""));
+
+    talvik::test::waitFor(m_client->firewallDelete(QStringLiteral("Talvik-KillSwitch")));
+    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
+    // The last deletion leaves nothing: the table itself is dropped.
+    EXPECT_EQ(nftInput(3), QByteArray("table inet talvik\ndelete table inet talvik\n"));
+    EXPECT_TRUE(m_firewall->active().isEmpty());
+}
+
+TEST_F(HelperSocket, ErrorAnswersBecomePluginErrors)
+{
+    try {
+        talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-Everything")));
+        ADD_FAILURE() << "unknown rule accepted";
+    } catch (const TunnelPluginError &error) {
+        EXPECT_STREQ(error.what(), "firewall.add failed: unknown firewall rule \"Talvik-Everything\"");
+    }
+
+    m_runner.failing.insert(QStringLiteral("nft"), "Error: Could not process rule: Operation not permitted");
+    try {
+        talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-AllowDHCP")));
+        ADD_FAILURE() << "nft failure hidden";
+    } catch (const TunnelPluginError &error) {
+        EXPECT_NE(std::string(error.what()).find("Operation not permitted"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(m_firewall->active().isEmpty());
+
+    EXPECT_NE(failureOf(m_client->request(QStringLiteral("reboot"), {})).find("unknown method \"reboot\""),
+              std::string::npos);
+    EXPECT_NE(failureOf(m_client->request(QStringLiteral("initialize"),
+                                          {{QStringLiteral("localizedDescription"), QStringLiteral("eth0")}}))
+                  .find("not \"eth0\""),
+              std::string::npos);
+}
+
+TEST_F(HelperSocket, RefusedConfigurationRunsNothingAndReportsNoConnection)
+{
+    EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("disconnected"));
+    const QString config = QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = 10.0.0.2/32\n"
+                                          "PostUp = iptables -F\n[Peer]\nPublicKey = %2\n"
+                                          "AllowedIPs = 0.0.0.0/0\nEndpoint = 203.0.113.1:51820\n")
+                               .arg(kPrivateKey, kPublicKey);
+    const std::string message = failureOf(m_client->request(
+        QStringLiteral("start"), {{QStringLiteral("serverAddress"), QStringLiteral("203.0.113.1")},
+                                  {QStringLiteral("wgQuickConfig"), config},
+                                  {QStringLiteral("providerBundleIdentifier"), QStringLiteral("x")}}));
+    EXPECT_EQ(message, "start failed: configuration line 4: key PostUp is not allowed");
+    EXPECT_TRUE(m_runner.commands.isEmpty());
+    ASSERT_TRUE(spinUntil([this] { return !m_events.isEmpty(); }));
+    EXPECT_EQ(m_events, QStringList {QStringLiteral("no_connection")});
+    EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("no_connection"));
+}
+
+TEST_F(HelperSocket, CallerWithoutPermissionIsRefused)
+{
+    startHelper({4242});
+    const std::string message = failureOf(m_client->request(QStringLiteral("stage"), {}));
+    EXPECT_NE(message.find(QStringLiteral("uid %1 is not allowed").arg(getuid()).toStdString()), std::string::npos)
+        << message;
+    EXPECT_TRUE(m_runner.commands.isEmpty());
+}
+
+TEST_F(HelperSocket, MissingHelperFailsClearlyAndARestartedOneIsFoundAgain)
+{
+    // Connected and told that the tunnel is up.
+    EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("disconnected"));
+    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }));
+
+    // The helper goes: its tunnel is reported lost, and requests fail clearly.
+    m_server.reset();
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
+    const std::string message = failureOf(m_client->request(QStringLiteral("stage"), {}));
+    EXPECT_NE(message.find("the tunnel helper is not running"), std::string::npos) << message;
+
+    // Back again: the plug-in reconnects by itself and receives events again.
+    startHelper({0, static_cast<uint>(getuid())});
+    m_events.clear();
+    ASSERT_TRUE(spinUntil([this] {
+        emit m_tunnel->stageChanged(QStringLiteral("connecting"), QString());
+        return !m_events.isEmpty();
+    }));
+    EXPECT_EQ(m_events.first(), QStringLiteral("connecting"));
+    EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("disconnected"));
+}
+
+// Requests written by hand, for what the plug-in never sends.
+QJsonObject rawAnswer(const QString &path, const QByteArray &line)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    EXPECT_TRUE(socket.waitForConnected(2000));
+    socket.write(line);
+    socket.flush();
+    QByteArray received;
+    spinUntil([&] {
+        received += socket.readAll();
+        return received.contains('\n') || socket.state() == QLocalSocket::UnconnectedState;
+    });
+    return QJsonDocument::fromJson(received.left(received.indexOf('\n'))).object();
+}
+
+TEST_F(HelperSocket, MalformedRequestsGetErrorAnswers)
+{
+    const QList<std::pair<QByteArray, QString>> cases {
+        {"not json\n", QStringLiteral("request is not a JSON object")},
+        {"{\"method\":\"stage\"}\n", QStringLiteral("request needs an integer \"id\"")},
+        {"{\"id\":1.5,\"method\":\"stage\"}\n", QStringLiteral("request needs an integer \"id\"")},
+        {"{\"id\":3}\n", QStringLiteral("request needs a \"method\"")},
+        {"{\"id\":4,\"method\":\"start\",\"args\":{\"wgQuickConfig\":7}}\n",
+         QStringLiteral("argument \"wgQuickConfig\" must be text")},
+        {"{\"id\":5,\"method\":\"start\",\"args\":[]}\n", QStringLiteral("\"args\" must be an object")},
+        {QByteArray(70 * 1024, 'x'), QStringLiteral("request larger than 64 KiB")},
+    };
+    for (const auto &[line, error] : cases) {
+        const QJsonObject answer = rawAnswer(m_path, line);
+        EXPECT_EQ(answer.value(QStringLiteral("ok")), QJsonValue(false)) << line.left(60).toStdString();
+        EXPECT_EQ(answer.value(QStringLiteral("error")).toString(), error) << line.left(60).toStdString();
+    }
+    EXPECT_TRUE(m_runner.commands.isEmpty());
+}
+
+TEST_F(HelperSocket, SocketIsNotOpenToOthers)
+{
+    const QFile::Permissions permissions = QFile::permissions(m_path);
+    EXPECT_FALSE(permissions & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
+}
+
+// A hand-written helper that answers two requests in the opposite order.
+TEST(HelperPlugin, MatchesAnswersById)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("swap.sock"));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(path));
+    QList<QJsonObject> requests;
+    QLocalSocket *connection = nullptr;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        connection = server.nextPendingConnection();
+        QObject::connect(connection, &QLocalSocket::readyRead, [&] {
+            while (connection->canReadLine())
+                requests.append(QJsonDocument::fromJson(connection->readLine()).object());
+            QList<QJsonObject> open;
+            for (const QJsonObject &request : requests) {
+                if (request.value(QStringLiteral("method")).toString() != QLatin1String("subscribe"))
+                    open.append(request);
+            }
+            if (open.size() < 2)
+                return;
+            for (qsizetype i = open.size() - 1; i >= 0; --i) {
+                const QJsonObject answer {{QStringLiteral("id"), open.at(i).value(QStringLiteral("id"))},
+                                          {QStringLiteral("ok"), true},
+                                          {QStringLiteral("result"), open.at(i).value(QStringLiteral("method"))}};
+                connection->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+            }
+        });
+    });
+
+    talvik::HelperTunnelPlugin plugin(path);
+    auto first = plugin.request(QStringLiteral("stage"), {});
+    auto second = plugin.request(QStringLiteral("stats"), {});
+    EXPECT_EQ(talvik::test::waitFor(std::move(first)), QStringLiteral("stage"));
+    EXPECT_EQ(talvik::test::waitFor(std::move(second)), QStringLiteral("stats"));
+}
+
+TEST(SysfsAdapterStats, ReadsBothCountersOrNothing)
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("Talvik0/statistics"));
+    talvik::SysfsAdapterStats stats(root.path());
+    EXPECT_EQ(talvik::test::waitFor(stats.read()), talvik::AdapterTraffic {});
+
+    ASSERT_TRUE(QDir().mkpath(dir));
+    auto write = [&dir](const char *name, const QByteArray &value) {
+        QFile file(dir + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(value);
+    };
+    write("rx_bytes", "123456789012\n");
+    EXPECT_EQ(talvik::test::waitFor(stats.read()), talvik::AdapterTraffic {}); // sent is missing
+    write("tx_bytes", "42\n");
+    EXPECT_EQ(talvik::test::waitFor(stats.read()), (talvik::AdapterTraffic {123456789012, 42}));
+    write("tx_bytes", "garbage\n");
+    EXPECT_EQ(talvik::test::waitFor(stats.read()), talvik::AdapterTraffic {});
+}
+
+} // namespace
+} // namespace talvik::helper

@@ -1,5 +1,6 @@
 #include "platform/fake/virtual_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void VirtualClock::advance(milliseconds step)
     for (;;) {
         // Coroutines resume from timer signals through the event loop; let them
         // run, so the timers they start in turn are seen in this same advance.
-        QCoreApplication::processEvents();
+        settle();
         m_timers.removeAll(nullptr);
         VirtualTimer *next = nullptr;
         for (const auto &entry : std::as_const(m_timers)) {
@@ -70,7 +71,22 @@ void VirtualClock::advance(milliseconds step)
         next->fire();
     }
     m_now = target;
-    QCoreApplication::processEvents();
+    settle();
+}
+
+void VirtualClock::settle()
+{
+    // A resumed coroutine may post more work (a queued signal resuming the
+    // next one): keep going until a round finds nothing to do. The bound only
+    // guards against a test whose sockets never fall quiet.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 int VirtualClock::activeTimerCount() const

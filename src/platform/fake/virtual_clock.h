@@ -24,6 +24,7 @@ public:
 
 private:
     friend class VirtualTimer;
+    void settle();
     QList<QPointer<Timer>> m_timers;
     milliseconds m_now {0};
 };

@@ -57,9 +57,9 @@ const std::array<const char *, 7> kHookKeys {
 
 const KeySpec *findKey(const QString &name)
 {
-    for (const KeySpec &spec : kKeys) {
-        if (name.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0)
-            return &spec;
+    for (const KeySpec &known : kKeys) {
+        if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
+            return &known;
     }
     return nullptr;
 }
@@ -222,13 +222,13 @@ TunnelConfig parseTunnelConfig(const QString &text)
 
         if (isHookKey(key))
             refuse(lineNumber, QStringLiteral("key %1 is not allowed").arg(shownKey));
-        const KeySpec *spec = findKey(key);
-        if (!spec)
+        const KeySpec *known = findKey(key);
+        if (!known)
             refuse(lineNumber, QStringLiteral("unknown key %1").arg(shownKey));
-        const QString name = QLatin1String(spec->name);
+        const QString name = QLatin1String(known->name);
         if (section == Section::None)
             refuse(lineNumber, QStringLiteral("key %1 outside a section").arg(name));
-        if (spec->section != section)
+        if (known->section != section)
             refuse(lineNumber, QStringLiteral("key %1 does not belong in this section").arg(name));
         if (seen.contains(name))
             refuse(lineNumber, QStringLiteral("key %1 appears twice").arg(name));
@@ -236,7 +236,7 @@ TunnelConfig parseTunnelConfig(const QString &text)
         if (value.isEmpty())
             refuse(lineNumber, QStringLiteral("key %1 has no value").arg(name));
 
-        switch (spec->type) {
+        switch (known->type) {
         case ValueType::Key:
             if (!isValidWgKey(value))
                 refuse(lineNumber, QStringLiteral("%1 is not a Base64 key of 32 bytes").arg(name));
@@ -253,7 +253,7 @@ TunnelConfig parseTunnelConfig(const QString &text)
             }
             if (networks.isEmpty())
                 refuse(lineNumber, QStringLiteral("key %1 has no value").arg(name));
-            (spec->type == ValueType::Addresses ? config.addresses : config.allowedIps) = networks;
+            (known->type == ValueType::Addresses ? config.addresses : config.allowedIps) = networks;
             break;
         }
         case ValueType::DnsServers:
@@ -273,9 +273,9 @@ TunnelConfig parseTunnelConfig(const QString &text)
         }
         case ValueType::Integer: {
             const auto number = parseInteger(value);
-            if (!number || *number < spec->min || *number > spec->max)
+            if (!number || *number < known->min || *number > known->max)
                 refuse(lineNumber,
-                       QStringLiteral("%1 must be an integer from %2 to %3").arg(name).arg(spec->min).arg(spec->max));
+                       QStringLiteral("%1 must be an integer from %2 to %3").arg(name).arg(known->min).arg(known->max));
             if (name == QLatin1String("MTU"))
                 config.mtu = static_cast<int>(*number);
             else if (name == QLatin1String("PersistentKeepalive"))

@@ -3,6 +3,8 @@
 
 #include "services/vpn_notifier.h"
 
+#include <functional>
+
 #include "api/api_client.h"
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
@@ -70,8 +72,8 @@ QCoro::Task<> VpnNotifier::connectRegion(Region region)
     co_await _connectRegionInternal(std::move(region), {}, false);
 }
 
-QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::_connectRegionInternal(Region region, QStringList exclude,
-                                                                             bool isFailover)
+QCoro::Task<VpnNotifier::AttemptOutcome>
+VpnNotifier::_connectRegionInternal(Region region, QStringList exclude, bool isFailover)
 {
     Target target;
     target.region = std::move(region);
@@ -83,7 +85,8 @@ QCoro::Task<WgCredentials> VpnNotifier::requestCredentials(Target target, QStrin
                                                            std::optional<QString> excludeNodeId)
 {
     if (target.server) {
-        const WgCredentials credentials = co_await m_deps.backend.getCredentials(deviceId, target.server->id());
+        const WgCredentials credentials
+            = co_await m_deps.backend.getCredentials(deviceId, target.server->id());
         co_return credentials;
     }
     const WgCredentials credentials
@@ -127,9 +130,9 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             throw ConnectError("Private key not found");
 
         // Formed once, with the device id known now.
-        const QString targetKey = target.server
-            ? QStringLiteral("server:") + target.server->id() + QLatin1Char(':') + deviceId
-            : QStringLiteral("region:") + target.region->slug() + QLatin1Char(':') + deviceId;
+        const QString targetKey
+            = target.server ? QStringLiteral("server:") + target.server->id() + QLatin1Char(':') + deviceId
+                            : QStringLiteral("region:") + target.region->slug() + QLatin1Char(':') + deviceId;
 
         WgCredentials credentials;
         bool deviceUnknown = false;
@@ -195,7 +198,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             co_return AttemptOutcome::Superseded;
 
         const QString start = QStringLiteral("start");
-        const QMap<QString, QString> startArgs{
+        const QMap<QString, QString> startArgs {
             {QStringLiteral("serverAddress"), credentials.endpoint().section(QLatin1Char(':'), 0, 0)},
             {QStringLiteral("wgQuickConfig"), config},
             {QStringLiteral("providerBundleIdentifier"), kProviderBundle}};
@@ -319,7 +322,8 @@ QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_readCachedCreds(QString 
 QCoro::Task<> VpnNotifier::_writeCachedCreds(QString key, WgCredentials credentials)
 {
     const QString storeKey = QString(kCachedCredentialsPrefix) + key;
-    const QString text = QString::fromUtf8(QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
+    const QString text
+        = QString::fromUtf8(QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
     try {
         co_await m_deps.secureStore.write(storeKey, text);
     } catch (const std::exception &) {
@@ -427,32 +431,38 @@ QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
     return text.remove(QStringLiteral("Exception:")).trimmed();
 }
 
-QCoro::Task<QList<Server>> VpnNotifier::_serversWithFallback()
+namespace {
+
+// The live list, or the local copy of the last answer when the backend cannot
+// be reached; any other failure goes to the caller.
+template<typename Record>
+QCoro::Task<QList<Record>> listWithFallback(QCoro::Task<QList<Record>> live,
+                                            std::function<std::optional<QList<Record>>()> cached)
 {
     std::exception_ptr failure;
     try {
-        const QList<Server> servers = co_await m_deps.backend.getServers();
-        co_return servers;
+        const QList<Record> records = co_await std::move(live);
+        co_return records;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!isNetworkFailure(failure))
         std::rethrow_exception(failure);
-    co_return m_deps.backend.getServersCached().value_or(QList<Server>());
+    co_return cached().value_or(QList<Record>());
+}
+
+} // namespace
+
+QCoro::Task<QList<Server>> VpnNotifier::_serversWithFallback()
+{
+    return listWithFallback<Server>(m_deps.backend.getServers(),
+                                    [this] { return m_deps.backend.getServersCached(); });
 }
 
 QCoro::Task<QList<Region>> VpnNotifier::_regionsWithFallback()
 {
-    std::exception_ptr failure;
-    try {
-        const QList<Region> regions = co_await m_deps.backend.getRegions();
-        co_return regions;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!isNetworkFailure(failure))
-        std::rethrow_exception(failure);
-    co_return m_deps.backend.getRegionsCached().value_or(QList<Region>());
+    return listWithFallback<Region>(m_deps.backend.getRegions(),
+                                    [this] { return m_deps.backend.getRegionsCached(); });
 }
 
 } // namespace talvik

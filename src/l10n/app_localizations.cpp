@@ -124,6 +124,41 @@ QString AppLocalizations::authErrorGeneric() const
     return text("auth_error_generic");
 }
 
+QString AppLocalizations::cliPromptCode() const
+{
+    return text("cli_prompt_code");
+}
+
+QString AppLocalizations::cliErrorNoCode() const
+{
+    return text("cli_error_no_code");
+}
+
+QString AppLocalizations::cliErrorSecureStore() const
+{
+    return text("cli_error_secure_store");
+}
+
+QString AppLocalizations::cliErrorReadFile(const QString &file) const
+{
+    return text("cli_error_read_file").arg(file);
+}
+
+QString AppLocalizations::cliErrorBadCredentials(const QString &file) const
+{
+    return text("cli_error_bad_credentials").arg(file);
+}
+
+QString AppLocalizations::cliErrorNoDeviceKey() const
+{
+    return text("cli_error_no_device_key");
+}
+
+QString AppLocalizations::cliErrorNoLastConnection() const
+{
+    return text("cli_error_no_last_connection");
+}
+
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language)
 {
     if (language == AppLanguage::Russian)

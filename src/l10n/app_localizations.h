@@ -48,6 +48,16 @@ public:
     QString authErrorServer() const;
     QString authErrorGeneric() const;
 
+    // Messages of the command-line front end: the prompt for the sign-in
+    // code and its failures.
+    QString cliPromptCode() const;
+    QString cliErrorNoCode() const;
+    QString cliErrorSecureStore() const;
+    QString cliErrorReadFile(const QString &file) const;
+    QString cliErrorBadCredentials(const QString &file) const;
+    QString cliErrorNoDeviceKey() const;
+    QString cliErrorNoLastConnection() const;
+
     // The text with the given id in this table's language. A missing id comes
     // back as the id itself, so a gap is visible rather than blank.
     QString text(const char *id) const;

@@ -99,5 +99,33 @@
         <source>Something went wrong. Please try again</source>
         <translation>Something went wrong. Please try again</translation>
     </message>
+    <message id="cli_prompt_code">
+        <source>Code from the email: </source>
+        <translation>Code from the email: </translation>
+    </message>
+    <message id="cli_error_no_code">
+        <source>No code was entered</source>
+        <translation>No code was entered</translation>
+    </message>
+    <message id="cli_error_secure_store">
+        <source>The secure store is unavailable</source>
+        <translation>The secure store is unavailable</translation>
+    </message>
+    <message id="cli_error_read_file">
+        <source>Cannot read %1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+    <message id="cli_error_bad_credentials">
+        <source>%1 does not hold valid connection credentials</source>
+        <translation>%1 does not hold valid connection credentials</translation>
+    </message>
+    <message id="cli_error_no_device_key">
+        <source>This computer has no device key yet. Sign in first</source>
+        <translation>This computer has no device key yet. Sign in first</translation>
+    </message>
+    <message id="cli_error_no_last_connection">
+        <source>There is no earlier connection to resume</source>
+        <translation>There is no earlier connection to resume</translation>
+    </message>
 </context>
 </TS>

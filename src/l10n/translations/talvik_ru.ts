@@ -107,5 +107,33 @@
         <source>Something went wrong. Please try again</source>
         <translation>Произошла ошибка. Попробуйте снова</translation>
     </message>
+    <message id="cli_prompt_code">
+        <source>Code from the email: </source>
+        <translation>Код из письма: </translation>
+    </message>
+    <message id="cli_error_no_code">
+        <source>No code was entered</source>
+        <translation>Код не введён</translation>
+    </message>
+    <message id="cli_error_secure_store">
+        <source>The secure store is unavailable</source>
+        <translation>Защищённое хранилище недоступно</translation>
+    </message>
+    <message id="cli_error_read_file">
+        <source>Cannot read %1</source>
+        <translation>Не удалось прочитать %1</translation>
+    </message>
+    <message id="cli_error_bad_credentials">
+        <source>%1 does not hold valid connection credentials</source>
+        <translation>%1 не содержит корректных данных подключения</translation>
+    </message>
+    <message id="cli_error_no_device_key">
+        <source>This computer has no device key yet. Sign in first</source>
+        <translation>У этого компьютера ещё нет ключа устройства. Сначала войдите</translation>
+    </message>
+    <message id="cli_error_no_last_connection">
+        <source>There is no earlier connection to resume</source>
+        <translation>Нет прошлого подключения, которое можно возобновить</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,266 @@
+#include "cli/cli_arguments.h"
+
+#include "services/split_tunneling.h"
+
+#include <QHostAddress>
+
+namespace talvik {
+
+namespace {
+
+// Reads the words one by one; every failure leaves a description in `problem`.
+class WordReader {
+public:
+    explicit WordReader(QStringList words)
+        : m_words(std::move(words))
+    {
+    }
+
+    bool atEnd() const { return m_next >= m_words.size(); }
+    QString take() { return m_words.at(m_next++); }
+    qsizetype remaining() const { return m_words.size() - m_next; }
+
+private:
+    QStringList m_words;
+    qsizetype m_next = 0;
+};
+
+CliParseResult usageError(const QString &problem)
+{
+    return CliParseResult {std::nullopt, problem};
+}
+
+CliParseResult accepted(CliCommand command)
+{
+    return CliParseResult {std::move(command), QString()};
+}
+
+bool isIpAddress(const QString &text)
+{
+    QHostAddress address;
+    return address.setAddress(text);
+}
+
+// "a.b.c.d" or "a.b.c.d/p", as the tunnel configuration reads it.
+bool isIpv4Network(const QString &text)
+{
+    if (text.isEmpty() || text.count(u'/') > 1)
+        return false;
+    try {
+        detail::V4::parse(text);
+        return true;
+    } catch (const detail::V4FormatError &) {
+        return false;
+    }
+}
+
+std::optional<bool> onOff(const QString &text)
+{
+    if (text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+// A number within [low, high] as parseDecimalInt reads it, or nothing.
+std::optional<int> numberIn(const QString &text, int low, int high)
+{
+    const std::optional<int> value = parseDecimalInt(text);
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
+CliParseResult parseConnect(WordReader &words, CliCommand command)
+{
+    int targets = 0;
+    while (!words.atEnd()) {
+        const QString option = words.take();
+        if (option == QLatin1String("--last")) {
+            command.last = true;
+            ++targets;
+            continue;
+        }
+        if (option != QLatin1String("--region") && option != QLatin1String("--node")
+            && option != QLatin1String("--until"))
+            return usageError(QStringLiteral("connect: unknown option %1").arg(option));
+        if (words.atEnd())
+            return usageError(QStringLiteral("connect: %1 needs a value").arg(option));
+        const QString value = words.take();
+        if (option == QLatin1String("--until")) {
+            if (value != QLatin1String("connected"))
+                return usageError(QStringLiteral("connect: --until takes only \"connected\""));
+            command.untilConnected = true;
+        } else if (value.isEmpty()) {
+            return usageError(QStringLiteral("connect: %1 needs a value").arg(option));
+        } else {
+            (option == QLatin1String("--region") ? command.regionSlug : command.nodeId) = value;
+            ++targets;
+        }
+    }
+    if (targets != 1)
+        return usageError(QStringLiteral("connect: give exactly one of --region, --node, --last"));
+    return accepted(std::move(command));
+}
+
+CliParseResult parseSettings(WordReader &words, CliCommand command)
+{
+    if (words.atEnd()) {
+        command.word = CliWord::ShowSettings;
+        return accepted(std::move(command));
+    }
+    const QString name = words.take();
+    if (name == QLatin1String("split")) {
+        if (words.atEnd())
+            return usageError(QStringLiteral("settings split: give all, include or exclude"));
+        const std::optional<SplitMode> mode = splitModeFromName(words.take());
+        if (!mode)
+            return usageError(QStringLiteral("settings split: give all, include or exclude"));
+        command.word = CliWord::SetSplit;
+        command.splitMode = *mode;
+        while (!words.atEnd()) {
+            const QString network = words.take().trimmed();
+            if (!isIpv4Network(network))
+                return usageError(QStringLiteral("settings split: bad network \"%1\"").arg(network));
+            command.networks.append(network);
+        }
+        return accepted(std::move(command));
+    }
+    if (name == QLatin1String("dns")) {
+        if (words.remaining() < 1 || words.remaining() > 2)
+            return usageError(QStringLiteral("settings dns: give PRIMARY [BACKUP]"));
+        command.word = CliWord::SetDns;
+        command.dnsPrimary = words.take();
+        if (!words.atEnd())
+            command.dnsBackup = words.take();
+        if (!isIpAddress(command.dnsPrimary)
+            || (!command.dnsBackup.isEmpty() && !isIpAddress(command.dnsBackup)))
+            return usageError(QStringLiteral("settings dns: give IP addresses"));
+        return accepted(std::move(command));
+    }
+    if (words.remaining() != 1)
+        return usageError(QStringLiteral("settings %1: give one value").arg(name));
+    const QString value = words.take();
+    if (name == QLatin1String("keepalive") || name == QLatin1String("mtu")) {
+        const bool keepalive = name == QLatin1String("keepalive");
+        // 0 turns keepalive off and lets the tunnel choose its MTU.
+        const std::optional<int> number = numberIn(value, 0, 65535);
+        if (!number || (!keepalive && *number != 0 && *number < 576))
+            return usageError(keepalive ? QStringLiteral("settings keepalive: give 0 to 65535 seconds")
+                                        : QStringLiteral("settings mtu: give 0 or 576 to 65535 bytes"));
+        command.word = keepalive ? CliWord::SetKeepalive : CliWord::SetMtu;
+        command.number = *number;
+        return accepted(std::move(command));
+    }
+    if (name == QLatin1String("kill-switch") || name == QLatin1String("leak-protection")) {
+        const std::optional<bool> flag = onOff(value);
+        if (!flag)
+            return usageError(QStringLiteral("settings %1: give on or off").arg(name));
+        command.word
+            = name == QLatin1String("kill-switch") ? CliWord::SetKillSwitch : CliWord::SetLeakProtection;
+        command.enabled = *flag;
+        return accepted(std::move(command));
+    }
+    return usageError(QStringLiteral("settings: unknown setting %1").arg(name));
+}
+
+CliParseResult parseConfig(WordReader &words, CliCommand command)
+{
+    while (!words.atEnd()) {
+        const QString option = words.take();
+        if (option != QLatin1String("--credentials") && option != QLatin1String("--private-key"))
+            return usageError(QStringLiteral("config: unknown option %1").arg(option));
+        if (words.atEnd())
+            return usageError(QStringLiteral("config: %1 needs a value").arg(option));
+        const QString value = words.take();
+        if (option == QLatin1String("--credentials")) {
+            command.credentialsFile = value;
+            continue;
+        }
+        // A key the tunnel accepts: 32 bytes in standard Base64.
+        const auto decoded
+            = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.size() != 32 || value.size() != 44)
+            return usageError(QStringLiteral("config: --private-key takes a 32-byte key in Base64"));
+        command.privateKey = value;
+    }
+    if (command.credentialsFile.isEmpty())
+        return usageError(QStringLiteral("config: --credentials FILE is required"));
+    return accepted(std::move(command));
+}
+
+} // namespace
+
+CliParseResult parseCliArguments(const QStringList &arguments)
+{
+    CliCommand command;
+    QStringList words;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) != QLatin1String("--deployment")) {
+            words.append(arguments.at(i));
+            continue;
+        }
+        if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+            return usageError(QStringLiteral("--deployment needs a file"));
+        command.deploymentFile = arguments.at(++i);
+    }
+
+    WordReader reader(words);
+    if (reader.atEnd())
+        return usageError(QStringLiteral("no command given"));
+    const QString word = reader.take();
+
+    if (word == QLatin1String("login")) {
+        if (reader.remaining() != 1)
+            return usageError(QStringLiteral("login: give one e-mail address"));
+        command.word = CliWord::Login;
+        command.email = reader.take().trimmed();
+        if (command.email.isEmpty() || command.email.startsWith(u'-'))
+            return usageError(QStringLiteral("login: give one e-mail address"));
+        return accepted(std::move(command));
+    }
+    if (word == QLatin1String("connect")) {
+        command.word = CliWord::Connect;
+        return parseConnect(reader, std::move(command));
+    }
+    if (word == QLatin1String("settings"))
+        return parseSettings(reader, std::move(command));
+    if (word == QLatin1String("config")) {
+        command.word = CliWord::Config;
+        return parseConfig(reader, std::move(command));
+    }
+
+    static const QList<std::pair<QLatin1String, CliWord>> plainWords {
+        {QLatin1String("logout"), CliWord::Logout},   {QLatin1String("regions"), CliWord::Regions},
+        {QLatin1String("servers"), CliWord::Servers}, {QLatin1String("disconnect"), CliWord::Disconnect},
+        {QLatin1String("status"), CliWord::Status},
+    };
+    for (const auto &[name, plainWord] : plainWords) {
+        if (word != name)
+            continue;
+        if (!reader.atEnd())
+            return usageError(QStringLiteral("%1 takes no arguments").arg(word));
+        command.word = plainWord;
+        return accepted(std::move(command));
+    }
+    return usageError(QStringLiteral("unknown command %1").arg(word));
+}
+
+QString cliUsage()
+{
+    return QStringLiteral("usage: talvik-cli [--deployment FILE] COMMAND\n"
+                          "  login EMAIL\n"
+                          "  logout\n"
+                          "  regions | servers\n"
+                          "  connect --region SLUG | --node ID | --last [--until connected]\n"
+                          "  disconnect\n"
+                          "  status\n"
+                          "  settings\n"
+                          "  settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"
+                          "  settings split all|include|exclude [NETWORK ...]\n"
+                          "  settings kill-switch on|off | leak-protection on|off\n"
+                          "  config --credentials FILE [--private-key BASE64]\n");
+}
+
+} // namespace talvik

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "services/vpn_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace talvik {
+
+// The words of the command-line front end.
+enum class CliWord {
+    Login,
+    Logout,
+    Regions,
+    Servers,
+    Connect,
+    Disconnect,
+    Status,
+    ShowSettings,
+    SetKeepalive,
+    SetMtu,
+    SetDns,
+    SetSplit,
+    SetKillSwitch,
+    SetLeakProtection,
+    Config,
+};
+
+// One command line, checked and taken apart. Only the fields of its word are set.
+struct CliCommand {
+    CliWord word = CliWord::Status;
+    // --deployment FILE, accepted anywhere; empty when not given.
+    QString deploymentFile;
+
+    QString email; // login
+
+    // connect: exactly one of region, node or last.
+    QString regionSlug;
+    QString nodeId;
+    bool last = false;
+    bool untilConnected = false;
+
+    int number = 0; // keepalive seconds, MTU bytes
+    QString dnsPrimary;
+    QString dnsBackup; // empty when not given
+    SplitMode splitMode = SplitMode::All;
+    QStringList networks;
+    bool enabled = false; // kill-switch, leak-protection
+
+    QString credentialsFile; // config
+    std::optional<QString> privateKey;
+};
+
+// A command or, for a usage error, what is wrong with the line.
+struct CliParseResult {
+    std::optional<CliCommand> command;
+    QString problem;
+};
+
+// Parses the arguments after the program name.
+CliParseResult parseCliArguments(const QStringList &arguments);
+
+// The synopsis printed with a usage error.
+QString cliUsage();
+
+} // namespace talvik

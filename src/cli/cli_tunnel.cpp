@@ -1,0 +1,231 @@
+// Words of the tunnel: connect, disconnect, status.
+
+#include "cli/cli_commands.h"
+
+#include "api/api_client.h"
+#include "app/app_container.h"
+#include "app/wait_for.h"
+#include "l10n/l10n.h"
+#include "platform/secure_store.h"
+#include "services/security_service.h"
+#include "services/vpn_notifier.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+
+namespace talvik {
+
+namespace {
+
+std::atomic<bool> g_interrupted {false};
+
+void noteInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+void printState(CliIo &io, const VpnState &state)
+{
+    QJsonObject json {
+        {QStringLiteral("status"), vpnStatusName(state.status())},
+        {QStringLiteral("node_id"), state.currentNodeId()},
+        {QStringLiteral("node_name"), state.currentNodeName()},
+        {QStringLiteral("connected_seconds"), state.connectedSeconds()},
+        {QStringLiteral("bytes_in"), state.bytesIn()},
+        {QStringLiteral("bytes_out"), state.bytesOut()},
+        {QStringLiteral("ip"), state.currentIp()},
+    };
+    if (state.server())
+        json.insert(QStringLiteral("server"), state.server()->id());
+    if (state.region())
+        json.insert(QStringLiteral("region"), state.region()->slug());
+    if (state.errorMessage())
+        json.insert(QStringLiteral("error"), *state.errorMessage());
+    io.out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) << '\n';
+    io.out.flush();
+}
+
+// The tunnel controller once made and through its start-up work: a tunnel
+// an earlier process left running has been adopted.
+VpnNotifier &initializedController(AppContainer &container)
+{
+    VpnNotifier &vpn = container.vpnServiceProvider();
+    cliWaitUntil([&vpn] { return vpn.isInitialized(); });
+    return vpn;
+}
+
+// The client's start-up steps: firewall rules a crashed run left behind are
+// removed first, then the controller is made.
+VpnNotifier &startTunnelController(AppContainer &container)
+{
+    talvik::waitFor(container.securityService().removeAll());
+    return initializedController(container);
+}
+
+// Runs a task to its end in the background and then calls `done`.
+QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+    }
+    done();
+}
+
+template<class Record, class Key>
+std::optional<Record> findRecord(const QList<Record> &records, Key key, const QString &wanted)
+{
+    for (const Record &record : records) {
+        if ((record.*key)() == wanted)
+            return record;
+    }
+    return std::nullopt;
+}
+
+// The live list, or the local copy of the last answer when the backend cannot
+// be asked.
+std::optional<Region> findRegion(ApiClient &api, const QString &slug)
+{
+    QList<Region> regions;
+    try {
+        regions = talvik::waitFor(api.getRegions());
+    } catch (const std::exception &) {
+        regions = api.getRegionsCached().value_or(QList<Region>());
+    }
+    return findRecord(regions, &Region::slug, slug);
+}
+
+std::optional<Server> findServer(ApiClient &api, const QString &id)
+{
+    QList<Server> servers;
+    try {
+        servers = talvik::waitFor(api.getServers());
+    } catch (const std::exception &) {
+        servers = api.getServersCached().value_or(QList<Server>());
+    }
+    return findRecord(servers, &Server::id, id);
+}
+
+bool hasRememberedTarget(SecureStore &store)
+{
+    const QString regionKey = QString(kLastRegionSlugKey);
+    const QString serverKey = QString(kLastServerIdKey);
+    const std::optional<QString> slug = talvik::waitFor(store.read(regionKey));
+    const std::optional<QString> id = talvik::waitFor(store.read(serverKey));
+    return (slug && !slug->isEmpty()) || (id && !id->isEmpty());
+}
+
+} // namespace
+
+int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
+{
+    VpnNotifier &vpn = startTunnelController(container);
+    const AppLocalizations &texts = l10n();
+
+    // The target is looked up before anything is printed or started.
+    std::optional<Region> region;
+    std::optional<Server> server;
+    if (command.last) {
+        if (!hasRememberedTarget(*container.platform().secureStore))
+            return cliFailure(io, texts.cliErrorNoLastConnection());
+    } else if (!command.regionSlug.isEmpty()) {
+        region = findRegion(container.apiClient(), command.regionSlug);
+        if (!region)
+            return cliFailure(io, texts.vpnErrorServerNotFound());
+    } else {
+        server = findServer(container.apiClient(), command.nodeId);
+        if (!server)
+            return cliFailure(io, texts.vpnErrorServerNotFound());
+    }
+
+    QEventLoop loop;
+    bool finished = false;
+    int exitCode = 0;
+    const auto finish = [&](int code) {
+        if (!finished) {
+            finished = true;
+            exitCode = code;
+            loop.exit(code);
+        }
+    };
+    const auto judge = [&](const VpnState &state) {
+        if (!command.untilConnected)
+            return;
+        if (state.status() == VpnStatus::Connected)
+            finish(0);
+        else if (state.status() == VpnStatus::Error)
+            finish(cliFailure(io, state.errorMessageOrEmpty()));
+    };
+    QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &, const VpnState &next) {
+        printState(io, next);
+        judge(next);
+    });
+
+    std::signal(SIGINT, noteInterrupt);
+    std::signal(SIGTERM, noteInterrupt);
+    QTimer interruptPoll;
+    QObject::connect(&interruptPoll, &QTimer::timeout, &loop, [&] {
+        // Interrupted before the tunnel came up, --until has not been met.
+        if (g_interrupted)
+            finish(command.untilConnected ? 1 : 0);
+    });
+    interruptPoll.start(100);
+
+    // Started only now, so that every state it publishes is printed. With
+    // --last, the remembered target is resumed as the client's auto-connect
+    // does, which leaves an adopted tunnel that is already up alone.
+    bool attemptEnded = false;
+    const auto attemptDone = [&] {
+        attemptEnded = true;
+        if (finished)
+            return;
+        judge(vpn.state());
+        // An attempt that ended with nothing started (the remembered region
+        // is gone, say) leaves nothing to supervise.
+        if (!finished && vpn.state().status() == VpnStatus::Disconnected)
+            finish(cliFailure(io, command.last ? l10n().cliErrorNoLastConnection()
+                                               : l10n().vpnErrorServerNotFound()));
+    };
+    QCoro::Task<> attempt = region   ? runThen(vpn.connectRegion(*region), attemptDone)
+                            : server ? runThen(vpn.connect(*server), attemptDone)
+                                     : runThen(vpn.autoConnectLastServer(), attemptDone);
+    if (!finished)
+        loop.exec();
+
+    if (g_interrupted) {
+        // Supervision in the foreground ends with the tunnel.
+        interruptPoll.stop();
+        try {
+            talvik::waitFor(vpn.disconnect());
+        } catch (...) {
+            exitCode = cliFailure(io, cliFailureMessage(std::current_exception()));
+        }
+    }
+    // The attempt refers to this frame until it ends.
+    cliWaitUntil([&attemptEnded] { return attemptEnded; });
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return exitCode;
+}
+
+int runDisconnect(AppContainer &container, CliIo &)
+{
+    VpnNotifier &vpn = startTunnelController(container);
+    talvik::waitFor(vpn.disconnect());
+    return 0;
+}
+
+int runStatus(AppContainer &container, CliIo &io)
+{
+    // Reading only: the controller adopts a running tunnel to learn its
+    // state, but no firewall rule is touched.
+    printState(io, initializedController(container).state());
+    return 0;
+}
+
+} // namespace talvik

@@ -1,0 +1,66 @@
+// The command-line front end: the client's core without its window.
+
+#include "api/tls_trust.h"
+#include "app/app_container.h"
+#include "app/platform_services.h"
+#include "cli/cli_arguments.h"
+#include "cli/cli_commands.h"
+#include "l10n/l10n.h"
+#include "platform/deployment_settings.h"
+
+#include "deployment_defaults.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace talvik;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Talvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Talvik VPN"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVIK_APPLICATION_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+
+    const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed.command) {
+        err << "talvik-cli: " << parsed.problem << '\n' << cliUsage();
+        return 2;
+    }
+    const CliCommand &command = *parsed.command;
+
+    // --deployment stands for the variable the client reads its deployment
+    // settings from.
+    if (!command.deploymentFile.isEmpty())
+        qputenv(DeploymentSettings::overrideVariable, command.deploymentFile.toLocal8Bit());
+
+    PlatformServices platform;
+    try {
+        platform = systemPlatform();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "talvik-cli: %s\n", error.what());
+        return 1;
+    }
+    if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
+        std::fprintf(stderr, "talvik-cli: no certificate in %s\n",
+                     qPrintable(platform.deployment.extraCaFile));
+
+    AppContainer container(std::move(platform));
+    const QString localeChoice
+        = loadSavedLocaleChoice(*container.platform().preferences, *container.platform().systemInfo);
+    container.overrideLocaleChoice(localeChoice);
+
+    CliIo io {out, err, [&in]() -> std::optional<QString> {
+                  QString line;
+                  if (!in.readLineInto(&line))
+                      return std::nullopt;
+                  return line;
+              }};
+    return runCliCommand(command, container, io);
+}

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     Logger logger(stderr, !options->quiet);
     SystemClock clock;
     FileMailbox mailbox(options->mailboxDirectory, &logger);
-    LoggingNodeProvisioner provisioner(&logger);
+    CommandNodeProvisioner provisioner(&logger);
     ApiRouter router(*config, clock, mailbox, provisioner, &logger);
     if (!options->stateFile.isEmpty() && !router.useStateFile(options->stateFile, &error))
         return fail(QStringLiteral("state file %1: %2").arg(options->stateFile, error));

@@ -178,6 +178,16 @@ std::optional<ServiceConfig> parseConfig(const QByteArray &json, QString *error)
         n.endpoint = f.optionalString("endpoint", true).value_or(QString());
         n.online = f.boolean("online", true);
         n.dns = f.string("dns", QString());
+        if (const auto command = f.array("peer_command")) {
+            for (const QJsonValue &part : *command) {
+                if (!part.isString() || part.toString().isEmpty()) {
+                    f.fail(QStringLiteral("'%1' must be a list of non-empty strings")
+                               .arg(f.path("peer_command")));
+                    break;
+                }
+                n.peerCommand.append(part.toString());
+            }
+        }
         readObfuscation(f, n.obfuscation);
         if (!f.ok())
             return;

@@ -36,6 +36,10 @@ struct NodeConfig {
     bool online = true;
     QString dns; // empty: the service-wide default
     Obfuscation obfuscation;
+    // The program and arguments that change the node's peers ("wg set IFACE"
+    // run where the node lives); "peer KEY allowed-ips ADDRESS" or
+    // "peer KEY remove" is appended. Empty: the node is not managed.
+    QStringList peerCommand;
 };
 
 struct RegionConfig {

@@ -35,4 +35,22 @@ private:
     Logger *m_logger;
 };
 
+// Runs each managed node's peer command (see NodeConfig::peerCommand) as an
+// argument list, never through a shell, and waits for it; nodes without one
+// are only logged. The device's public key is an argument, which is fine for
+// a public key; private keys never pass through here.
+class CommandNodeProvisioner final : public NodeProvisioner {
+public:
+    explicit CommandNodeProvisioner(Logger *logger);
+
+    bool addPeer(const NodeConfig &node, const QString &devicePublicKey, const QString &clientIp) override;
+    void removePeer(const NodeConfig &node, const QString &devicePublicKey) override;
+
+private:
+    bool run(const NodeConfig &node, const QStringList &arguments);
+
+    Logger *m_logger;
+    LoggingNodeProvisioner m_unmanaged;
+};
+
 } // namespace talvik::service

@@ -138,15 +138,26 @@ QCoro::Task<ApiResponse> ApiClient::sendOnce(ApiRequest request)
     }
 
     if (failure->status() == 401 && refreshesOnUnauthorized(request.path) && !request.repeatAfterRefresh) {
-        bool refreshed = false;
-        try {
-            refreshed = co_await runRefresh();
-        } catch (...) {
-            // Refresh impossible for now: the tokens stay, the caller gets its 401.
-            throw *failure;
-        }
+        // A refresh that ended while this request was on its way has already
+        // replaced the token it was refused with: repeat with the new one
+        // instead of refreshing (and rotating the tokens) once more.
+        const std::optional<QString> current = co_await m_secureStore.read(kAccessTokenKey);
         if (!self)
             throw *failure;
+        const QByteArray sent = request.headers.value("Authorization");
+        const bool alreadyRefreshed = current && !current->isEmpty() && "Bearer " + current->toUtf8() != sent;
+        bool refreshed = alreadyRefreshed;
+        if (!alreadyRefreshed) {
+            bool refreshFailed = false;
+            try {
+                refreshed = co_await runRefresh();
+            } catch (...) {
+                // Refresh impossible for now: the tokens stay, the caller gets its 401.
+                refreshFailed = true;
+            }
+            if (refreshFailed || !self)
+                throw *failure;
+        }
         if (!refreshed) {
             co_await clearTokens();
             if (self && onSessionExpired)

@@ -1,11 +1,13 @@
 // Words of the tunnel: connect, disconnect, status.
 
 #include "cli/cli_commands.h"
+#include "models/record_lookup.h"
 
 #include "api/api_client.h"
 #include "app/app_container.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
+#include "models/record_lookup.h"
 #include "platform/secure_store.h"
 #include "services/security_service.h"
 #include "services/vpn_notifier.h"
@@ -75,16 +77,6 @@ QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
     } catch (...) {
     }
     done();
-}
-
-template<class Record, class Key>
-std::optional<Record> findRecord(const QList<Record> &records, Key key, const QString &wanted)
-{
-    for (const Record &record : records) {
-        if ((record.*key)() == wanted)
-            return record;
-    }
-    return std::nullopt;
 }
 
 // The live list, or the local copy of the last answer when the backend cannot

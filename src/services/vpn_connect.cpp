@@ -336,11 +336,7 @@ QCoro::Task<> VpnNotifier::_teardownForSwitch()
     QPointer<VpnNotifier> self(this);
     ++m_suppressStageEvents;
     _stopTimer();
-    const QString stop = QStringLiteral("stop");
-    try {
-        co_await m_deps.tunnel.request(stop, {});
-    } catch (const std::exception &) {
-    }
+    co_await stopTunnelQuietly();
     if (self)
         --m_suppressStageEvents;
 }
@@ -350,11 +346,7 @@ QCoro::Task<> VpnNotifier::_teardownAfterFailure(quint64 generation)
     QPointer<VpnNotifier> self(this);
     ++m_suppressStageEvents;
     _stopTimer();
-    const QString stop = QStringLiteral("stop");
-    try {
-        co_await m_deps.tunnel.request(stop, {});
-    } catch (const std::exception &) {
-    }
+    co_await stopTunnelQuietly();
     if (!self)
         co_return;
     co_await _waitTunnelDown(generation);
@@ -381,11 +373,7 @@ QCoro::Task<> VpnNotifier::abandonStartedTunnel(quint64 startSequence)
         co_return;
     QPointer<VpnNotifier> self(this);
     ++m_suppressStageEvents;
-    const QString stop = QStringLiteral("stop");
-    try {
-        co_await m_deps.tunnel.request(stop, {});
-    } catch (const std::exception &) {
-    }
+    co_await stopTunnelQuietly();
     if (self)
         --m_suppressStageEvents;
 }

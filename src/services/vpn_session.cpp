@@ -4,6 +4,7 @@
 
 #include "services/vpn_notifier.h"
 
+#include "models/record_lookup.h"
 #include "platform/adapter_stats.h"
 #include "platform/clock.h"
 #include "platform/secure_store.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr milliseconds kSessionTick {1000};
 // The waits before the public-IP lookups, each counted from the end of the
 // lookup before.
-constexpr std::array<milliseconds, 4> kIpLookupDelays {milliseconds(0), milliseconds(1500), milliseconds(3000),
-                                                       milliseconds(5000)};
+constexpr std::array<milliseconds, 4> kIpLookupDelays {milliseconds(0), milliseconds(1500),
+                                                       milliseconds(3000), milliseconds(5000)};
 
 } // namespace
 
@@ -176,8 +177,9 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
 {
     QPointer<VpnNotifier> self(this);
     const QString initialize = QStringLiteral("initialize");
-    const QMap<QString, QString> initializeArgs{{QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
-                                                {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}};
+    const QMap<QString, QString> initializeArgs {
+        {QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
+        {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}};
     co_await m_deps.tunnel.request(initialize, initializeArgs);
     if (!self)
         co_return;
@@ -197,12 +199,7 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     if (slug && !slug->isEmpty()) {
         try {
             const QList<Region> regions = co_await m_deps.backend.getRegions();
-            for (const Region &candidate : regions) {
-                if (candidate.slug() == *slug) {
-                    region = candidate;
-                    break;
-                }
-            }
+            region = findRecord(regions, &Region::slug, *slug);
         } catch (const std::exception &) {
         }
     } else {
@@ -213,12 +210,7 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
         if (id && !id->isEmpty()) {
             try {
                 const QList<Server> servers = co_await m_deps.backend.getServers();
-                for (const Server &candidate : servers) {
-                    if (candidate.id() == *id) {
-                        server = candidate;
-                        break;
-                    }
-                }
+                server = findRecord(servers, &Server::id, *id);
             } catch (const std::exception &) {
             }
         }
@@ -284,13 +276,7 @@ QCoro::Task<> VpnNotifier::autoConnectLastServer()
         const QList<Server> servers = co_await _serversWithFallback();
         if (!self || servers.isEmpty())
             co_return;
-        Server chosen = servers.first();
-        for (const Server &server : servers) {
-            if (server.id() == *id) {
-                chosen = server;
-                break;
-            }
-        }
+        const Server chosen = findRecord(servers, &Server::id, *id).value_or(servers.first());
         co_await connect(chosen);
     } catch (const std::exception &) {
     }

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
+#include "app/update_check.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
 #include "services/auth_notifier.h"
@@ -72,9 +73,9 @@ VpnSettingsService &AppContainer::vpnSettingsService()
 NetworkProbe &AppContainer::networkProbe()
 {
     if (!m_networkProbe)
-        m_networkProbe = std::make_unique<NetworkProbe>(apiEndpoints(), *m_platform.tunnel.plugin,
-                                                        *m_platform.clock,
-                                                        m_platform.deployment.connectivityCheckUrls);
+        m_networkProbe
+            = std::make_unique<NetworkProbe>(apiEndpoints(), *m_platform.tunnel.plugin, *m_platform.clock,
+                                             m_platform.deployment.connectivityCheckUrls);
     return *m_networkProbe;
 }
 
@@ -98,11 +99,21 @@ VpnNotifier &AppContainer::vpnServiceProvider()
         m_vpnBackend = std::make_unique<ApiVpnBackend>(
             apiClient(), networkProbe(), *m_platform.clock, m_platform.deployment.publicIpUrl,
             ApiVpnBackend::tunnelProbeUrls(m_platform.deployment, apiEndpoints()));
-        m_vpnNotifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies{
+        m_vpnNotifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies {
             authService(), *m_vpnBackend, *m_platform.tunnel.plugin, securityService(), vpnSettingsService(),
             *m_platform.tunnel.adapterStats, *m_platform.secureStore, *m_platform.clock});
     }
     return *m_vpnNotifier;
+}
+
+UpdateCheck &AppContainer::updateCheckProvider()
+{
+    if (!m_updateCheck) {
+        m_updateCheck = std::make_unique<UpdateCheck>([this] { return apiClient().getVersion(); },
+                                                      *m_platform.systemInfo);
+        m_updateCheck->ensureStarted();
+    }
+    return *m_updateCheck;
 }
 
 } // namespace talvik

@@ -17,6 +17,7 @@ class AuthService;
 class LocaleNotifier;
 class NetworkProbe;
 class SecurityService;
+class UpdateCheck;
 class VpnNotifier;
 class VpnSettingsService;
 
@@ -47,6 +48,8 @@ public:
     // The tunnel controller; made on first use, which adopts a tunnel left
     // running and looks up the public address.
     VpnNotifier &vpnServiceProvider();
+    // The version check; made on first use, which starts the first check.
+    UpdateCheck &updateCheckProvider();
 
     PlatformServices &platform() { return m_platform; }
 
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<AuthNotifier> m_authNotifier;
     std::unique_ptr<ApiVpnBackend> m_vpnBackend;
     std::unique_ptr<VpnNotifier> m_vpnNotifier;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
 };
 
 } // namespace talvik

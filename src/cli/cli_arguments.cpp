@@ -247,6 +247,30 @@ CliParseResult parseCliArguments(const QStringList &arguments)
     return usageError(QStringLiteral("unknown command %1").arg(word));
 }
 
+bool changesTunnelOrSignIn(CliWord word)
+{
+    switch (word) {
+    case CliWord::Login:
+    case CliWord::Logout:
+    case CliWord::Connect:
+    case CliWord::Disconnect:
+        return true;
+    case CliWord::Regions:
+    case CliWord::Servers:
+    case CliWord::Status:
+    case CliWord::ShowSettings:
+    case CliWord::SetKeepalive:
+    case CliWord::SetMtu:
+    case CliWord::SetDns:
+    case CliWord::SetSplit:
+    case CliWord::SetKillSwitch:
+    case CliWord::SetLeakProtection:
+    case CliWord::Config:
+        return false;
+    }
+    return false;
+}
+
 QString cliUsage()
 {
     return QStringLiteral("usage: talvik-cli [--deployment FILE] COMMAND\n"

@@ -62,6 +62,10 @@ struct CliParseResult {
 // Parses the arguments after the program name.
 CliParseResult parseCliArguments(const QStringList &arguments);
 
+// Whether the word changes the tunnel or the sign-in: such words take the
+// front ends' single-instance lock; the others only read or store settings.
+bool changesTunnelOrSignIn(CliWord word);
+
 // The synopsis printed with a usage error.
 QString cliUsage();
 

@@ -18,6 +18,11 @@ int cliFailure(CliIo &io, const QString &message)
     return 1;
 }
 
+QString cliFrontEndBusyMessage(const QString &holderRole)
+{
+    return holderRole == QLatin1String("client") ? l10n().cliErrorClientRunning() : l10n().cliErrorCliRunning();
+}
+
 QString cliFailureMessage(std::exception_ptr failure)
 {
     const AppLocalizations &texts = l10n();

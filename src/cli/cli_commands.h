@@ -37,6 +37,9 @@ int runStatus(AppContainer &container, CliIo &io);
 int runSettings(const CliCommand &command, AppContainer &container, CliIo &io); // cli_settings.cpp
 int runConfig(const CliCommand &command, AppContainer &container, CliIo &io);
 
+// The refusal when another front end holds the lock, by the holder's role
+// ("client", "cli" or empty), in the current language.
+QString cliFrontEndBusyMessage(const QString &holderRole);
 // Writes the message and a line break to the error stream; gives 1.
 int cliFailure(CliIo &io, const QString &message);
 // The user's message for an exception of a command, in the current language.

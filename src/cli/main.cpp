@@ -3,6 +3,7 @@
 #include "api/tls_trust.h"
 #include "app/app_container.h"
 #include "app/platform_services.h"
+#include "app/single_instance.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
 #include "l10n/l10n.h"
@@ -55,6 +56,14 @@ int main(int argc, char *argv[])
     const QString localeChoice
         = loadSavedLocaleChoice(*container.platform().preferences, *container.platform().systemInfo);
     container.overrideLocaleChoice(localeChoice);
+
+    // Words that change the tunnel or the sign-in never run beside the client
+    // or another such command: two front ends would fight over one tunnel.
+    SingleInstance frontEndLock(QStringLiteral("cli"));
+    if (changesTunnelOrSignIn(command.word) && !frontEndLock.tryAcquire()) {
+        err << cliFrontEndBusyMessage(frontEndLock.holderRole()) << '\n';
+        return 1;
+    }
 
     CliIo io {out, err, [&in]() -> std::optional<QString> {
                   QString line;

@@ -159,6 +159,16 @@ QString AppLocalizations::cliErrorNoLastConnection() const
     return text("cli_error_no_last_connection");
 }
 
+QString AppLocalizations::cliErrorClientRunning() const
+{
+    return text("cli_error_client_running");
+}
+
+QString AppLocalizations::cliErrorCliRunning() const
+{
+    return text("cli_error_cli_running");
+}
+
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language)
 {
     if (language == AppLanguage::Russian)

@@ -57,6 +57,8 @@ public:
     QString cliErrorBadCredentials(const QString &file) const;
     QString cliErrorNoDeviceKey() const;
     QString cliErrorNoLastConnection() const;
+    QString cliErrorClientRunning() const;
+    QString cliErrorCliRunning() const;
 
     // The text with the given id in this table's language. A missing id comes
     // back as the id itself, so a gap is visible rather than blank.

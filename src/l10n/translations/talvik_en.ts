@@ -127,5 +127,13 @@
         <source>There is no earlier connection to resume</source>
         <translation>There is no earlier connection to resume</translation>
     </message>
+    <message id="cli_error_client_running">
+        <source>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</source>
+        <translation>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</translation>
+    </message>
+    <message id="cli_error_cli_running">
+        <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
+        <translation>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</translation>
+    </message>
 </context>
 </TS>

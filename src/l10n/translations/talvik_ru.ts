@@ -135,5 +135,13 @@
         <source>There is no earlier connection to resume</source>
         <translation>Нет прошлого подключения, которое можно возобновить</translation>
     </message>
+    <message id="cli_error_client_running">
+        <source>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</source>
+        <translation>Talvik VPN уже запущен. Измените подключение или вход в его окне или сначала закройте его</translation>
+    </message>
+    <message id="cli_error_cli_running">
+        <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
+        <translation>Другая команда talvik-cli уже меняет подключение или вход. Повторите, когда она завершится</translation>
+    </message>
 </context>
 </TS>

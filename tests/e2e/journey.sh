@@ -1,60 +1,65 @@
 #!/usr/bin/env bash
-# The user's journey end to end in the network test bed, through talvik-cli
-# with the real helper, service and WireGuard nodes: sign in with the mailed
-# code, connect to the region, see the node's address on the public-IP echo,
-# disconnect, see the own address again with no adapter and no rules left.
+# The user's journey in the network test bed, through talvik-cli with the
+# real helper, service and WireGuard nodes:
+#   - sign in with the mailed code, connect to the region, the public-IP echo
+#     answers with the node's address;
+#   - disconnect: no adapter, no rules, the echo answers with the client's own
+#     address;
+#   - a second front end is refused while a supervising talvik-cli runs;
+#   - the supervising talvik-cli is killed (SIGKILL) with the kill switch in
+#     force: the rules stay, and the next start removes them before it does
+#     anything else.
 # Needs root. Usage: tests/e2e/journey.sh [BUILD_DIR]
 set -u
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+e2e_enter "$0" "${1:-}"
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-${TALVIK_BUILD_DIR:-$root/build}}" && pwd)
-export TALVIK_BUILD_DIR=$build
-passed=0 failed=0
-check() { # name, then a command that must succeed
-    local name=$1; shift
-    if "$@"; then passed=$((passed + 1)); echo "ok   $name"; else failed=$((failed + 1)); echo "FAIL $name"; fi
-}
+# --- sign in, connect, disconnect ------------------------------------------
+check "sign in with the mailed code" sign_in
+timeout 60 "$cli" connect --region tb-region --until connected > "$run/journey-states.jsonl"
+check "connect to the region until connected" test $? -eq 0
+status=$("$cli" status)
+node=$(sed -n 's/.*"node_id":"\([^"]*\)".*/\1/p' <<< "$status")
+check "state is connected to a node of the region" grep -Eq '"status":"connected".*' <<< "$status"
+check "public address is the node's ($node)" echo_ip_is "$(node_address "$node")"
 
-trap '"$root/scripts/testbed" down >/dev/null 2>&1' EXIT
-"$root/scripts/testbed" up >/dev/null || { echo "0 passed, 1 failed"; exit 1; }
-# shellcheck disable=SC1091
-. /run/talvik-testbed/env 2>/dev/null || true
-run=${TALVIK_TESTBED_DIR:-/run/talvik-testbed}
+timeout 60 "$cli" disconnect
+check "disconnect" test $? -eq 0
+check "public address is the client's own again" echo_ip_is "$CLIENT_ADDR"
+check "no adapter left" bash -c '! ip link show Talvik0'
+check "no firewall rules left" bash -c '! nft list table inet talvik'
 
-# Everything on the client side runs inside the client namespace, with a
-# keyring of its own.
-inside() { ip netns exec talvik-tb-client "$root/tests/integration/with_private_keyring.sh" "$@"; }
-cat > "$run/journey-client.sh" <<SCRIPT
-#!/usr/bin/env bash
-export TALVIK_HELPER_SOCKET=$run/helper.sock TALVIK_DEPLOYMENT_FILE=$run/deployment.json
-export HOME=$run/journey-home; mkdir -p "\$HOME"
-cli=$build/src/talvik-cli mb=$run/mailbox email=journey-\$(date +%s)@example.test
-echo_ip() { curl -s --max-time 5 --cacert $run/certs/ca.crt --connect-to api.talvik.app:443:198.18.0.10:443 "https://api.talvik.app/ip?format=json"; }
-( for i in \$(seq 100); do [ -s "\$mb/\$email.txt" ] && break; sleep 0.2; done
-  sed -n 's/^Code: //p' "\$mb/\$email.txt" ) | \$cli login "\$email" >/dev/null
-echo "login=\$?"
-timeout 90 \$cli connect --region tb-region --until connected > $run/journey-states.jsonl
-echo "connect=\$?"
-echo "status=\$(\$cli status)"
-echo "tunnel_ip=\$(echo_ip)"
-timeout 60 \$cli disconnect >/dev/null
-echo "disconnect=\$?"
-echo "after_ip=\$(echo_ip)"
-ip link show Talvik0 >/dev/null 2>&1 && echo "adapter=present" || echo "adapter=gone"
-nft list table inet talvik >/dev/null 2>&1 && echo "rules=present" || echo "rules=gone"
-SCRIPT
-chmod +x "$run/journey-client.sh"
-out=$(inside "$run/journey-client.sh" 2>/dev/null)
-value() { printf '%s\n' "$out" | sed -n "s/^$1=//p"; }
+# --- one front end at a time --------------------------------------------------
+"$cli" settings kill-switch on > /dev/null
+supervise "$run/journey-supervised.jsonl" --region tb-region
+check "supervised connection comes up" wait_until 60 state_is "$run/journey-supervised.jsonl" connected
+refusal=$("$cli" disconnect 2>&1)
+check "a second front end that would change the tunnel is refused" test $? -eq 1
+check "  with a message naming the other command" grep -q "talvik-cli" <<< "$refusal"
+check "reading the state is still allowed" bash -c "'$cli' status | grep -q '\"status\":\"connected\"'"
+check "kill switch rules in force" rule_present Talvik-KillSwitch
 
-check "sign in with the mailed code" test "$(value login)" = 0
-check "connect to the region until connected" test "$(value connect)" = 0
-check "state is connected to a node of the region" grep -q '"status":"connected"' <<<"$(value status)"
-check "public address is a node's" grep -Eq '"ip":"198\.18\.(1|2)\.10"' <<<"$(value tunnel_ip)"
-check "disconnect" test "$(value disconnect)" = 0
-check "public address is the client's own again" grep -q '"ip":"198.18.100.2"' <<<"$(value after_ip)"
-check "no adapter left" test "$(value adapter)" = gone
-check "no firewall rules left" test "$(value rules)" = gone
+# --- killed with the kill switch in force --------------------------------------
+kill -KILL "$supervisor"
+wait "$supervisor" 2> /dev/null
+old_node=$(current_node "$run/journey-supervised.jsonl")
+daemon=$(tunnel_daemon_pid) && kill -TERM "$daemon"
+check "the tunnel of the killed front end ends" wait_until 10 bash -c '! ip link show Talvik0'
+check "its kill switch rules stay behind" rule_present Talvik-KillSwitch
+check "  and hold every packet back" echo_unreachable
+# The other node: neither the backend nor that node can be reached through
+# the stale rules, so this start works only if it removes them first.
+other_node=node1
+[ "$old_node" = node1 ] && other_node=node2
+timeout 60 "$cli" connect --node "$other_node" --until connected > /dev/null
+check "the next start removes the stale rules and connects to $other_node" test $? -eq 0
+check "public address is $other_node's" echo_ip_is "$(node_address "$other_node")"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+timeout 60 "$cli" disconnect
+check "disconnect with the kill switch on" test $? -eq 0
+check "no rules left after it" bash -c '! nft list table inet talvik'
+check "no adapter left after it" bash -c '! ip link show Talvik0'
+check "public address is the client's own" echo_ip_is "$CLIENT_ADDR"
+
+e2e_finish

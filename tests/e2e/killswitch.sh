@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The kill switch and DNS leak protection in the network test bed, with a
+# supervising talvik-cli connected to the region:
+#   - while connected, DNS to a resolver that is not allowed is blocked and
+#     DNS to an allowed one passes;
+#   - the tunnel dies and every reconnection fails (the service refuses
+#     credentials): the state holds "connecting", the rules stay, and the
+#     router sees no packet from the client except the tunnel's transport.
+# Needs root. Usage: tests/e2e/killswitch.sh [BUILD_DIR]
+set -u
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+e2e_enter "$0" "${1:-}"
+
+states="$run/killswitch-states.jsonl"
+NS_ROUTER=talvik-tb-router
+
+# A counter on the router for every packet the client sends, except UDP to
+# the nodes' WireGuard port: what would be a leak while the tunnel is down.
+count_leaks() {
+    ip netns exec "$NS_ROUTER" nft -f - << 'NFT'
+table inet talvik_e2e {
+    chain forward {
+        type filter hook forward priority filter; policy accept;
+        iifname "cl" udp dport 51820 return
+        iifname "cl" counter comment "leak"
+    }
+    chain input {
+        type filter hook input priority filter; policy accept;
+        iifname "cl" counter comment "leak"
+    }
+}
+NFT
+}
+leaked_packets() {
+    ip netns exec "$NS_ROUTER" nft list table inet talvik_e2e \
+        | sed -n 's/.*counter packets \([0-9]*\) .*comment "leak".*/\1/p' | awk '{n += $1} END {print n + 0}'
+}
+
+check "sign in with the mailed code" sign_in
+"$cli" settings kill-switch on > /dev/null && "$cli" settings leak-protection on > /dev/null
+check "both protections switched on" test $? -eq 0
+supervise "$states" --region tb-region
+check "connected to the region" wait_until 60 state_is "$states" connected
+check "kill switch rules in force" rule_present Talvik-KillSwitch
+check "DNS leak protection rules in force" rule_present Talvik-BlockDNS-UDP
+check "DNS to a resolver that is not allowed is blocked" bash -c "! '$e2e_root/tests/e2e/dns_query.py' 198.18.0.53 example.test 2"
+check "DNS to an allowed resolver passes" "$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 2
+
+# --- the tunnel dies and cannot come back ----------------------------------------
+admin POST /admin/faults '{"path": "/v1/credentials", "status": 503}'
+check "the service refuses credentials from now on" test $? -eq 0
+count_leaks
+daemon=$(tunnel_daemon_pid)
+kill -KILL "$daemon"
+check "the state goes to connecting" wait_until 20 state_is "$states" connecting
+check "the adapter is gone" wait_until 10 bash -c '! ip link show Talvik0'
+# Traffic of our own that would leave if the rules let it: the echo, a ping,
+# DNS to an allowed resolver.
+check "the echo cannot be reached" echo_unreachable
+ping -c 1 -W 1 198.18.0.10 > /dev/null 2>&1
+"$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 1
+# Over one watchdog round, so that a retry happens meanwhile.
+check "the state holds connecting over a watchdog round" holds_for 12 state_is "$states" connecting
+check "the service saw the retries and refused them" grep -q "credentials: region=tb-region.* -> refused" "$run/service.log"
+check "the kill switch rules stay" rule_present Talvik-KillSwitch
+check "no packet left the client but the tunnel's transport" test "$(leaked_packets)" -eq 0
+
+admin DELETE /admin/faults
+stop_supervisor
+check "the interrupted supervisor disconnects" state_is "$states" disconnected
+check "no rules left" bash -c '! nft list table inet talvik'
+check "public address is the client's own" echo_ip_is "$CLIENT_ADDR"
+
+e2e_finish

@@ -135,5 +135,65 @@
         <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
         <translation>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</translation>
     </message>
+    <message id="app_name">
+        <source>Talvik</source>
+        <translation>Talvik</translation>
+    </message>
+    <message id="title_bar_title">
+        <source>Talvik VPN</source>
+        <translation>Talvik VPN</translation>
+    </message>
+    <message id="force_update_title">
+        <source>Update required</source>
+        <translation>Update required</translation>
+    </message>
+    <message id="force_update_message_before">
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message id="force_update_message_after">
+        <source> is available.
+This version of the app is no longer supported.
+Please update to continue.</source>
+        <translation> is available.
+This version of the app is no longer supported.
+Please update to continue.</translation>
+    </message>
+    <message id="force_update_button">
+        <source>Update app</source>
+        <translation>Update app</translation>
+    </message>
+    <message id="update_progress_title">
+        <source>Downloading update</source>
+        <translation>Downloading update</translation>
+    </message>
+    <message id="update_progress_connecting">
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message id="update_pill_label">
+        <source>Update </source>
+        <translation>Update </translation>
+    </message>
+    <message id="update_pill_action">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="update_link_check">
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message id="update_link_checking">
+        <source>Checking...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message id="update_link_available">
+        <source>Update available!</source>
+        <translation>Update available!</translation>
+    </message>
+    <message id="update_link_up_to_date">
+        <source>Up to date</source>
+        <translation>Up to date</translation>
+    </message>
 </context>
 </TS>

@@ -143,5 +143,65 @@
         <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
         <translation>Другая команда talvik-cli уже меняет подключение или вход. Повторите, когда она завершится</translation>
     </message>
+    <message id="app_name">
+        <source>Talvik</source>
+        <translation>Talvik</translation>
+    </message>
+    <message id="title_bar_title">
+        <source>Talvik VPN</source>
+        <translation>Talvik VPN</translation>
+    </message>
+    <message id="force_update_title">
+        <source>Update required</source>
+        <translation>Требуется обновление</translation>
+    </message>
+    <message id="force_update_message_before">
+        <source>Version </source>
+        <translation>Доступна версия </translation>
+    </message>
+    <message id="force_update_message_after">
+        <source> is available.
+This version of the app is no longer supported.
+Please update to continue.</source>
+        <translation>.
+Эта версия приложения больше не поддерживается.
+Обновите клиент для продолжения.</translation>
+    </message>
+    <message id="force_update_button">
+        <source>Update app</source>
+        <translation>Обновить приложение</translation>
+    </message>
+    <message id="update_progress_title">
+        <source>Downloading update</source>
+        <translation>Загрузка обновления</translation>
+    </message>
+    <message id="update_progress_connecting">
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message id="update_pill_label">
+        <source>Update </source>
+        <translation>Обновление </translation>
+    </message>
+    <message id="update_pill_action">
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message id="update_link_check">
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message id="update_link_checking">
+        <source>Checking...</source>
+        <translation>Проверяем...</translation>
+    </message>
+    <message id="update_link_available">
+        <source>Update available!</source>
+        <translation>Обновление доступно!</translation>
+    </message>
+    <message id="update_link_up_to_date">
+        <source>Up to date</source>
+        <translation>Версия актуальна</translation>
+    </message>
 </context>
 </TS>

@@ -1,19 +1,54 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Controls
+import Talvik.App
+import Talvik.Components
+import Talvik.Login
+import Talvik.Splash
+import Talvik.State
 
-// The root window. Until the screens exist it shows the product name.
+// The root window. Its navigator is rebuilt from the splash screen whenever
+// the resolved language changes; whenever the signed-in user disappears,
+// every screen is replaced by the sign-in screen.
 Window {
+    id: root
+
+    // The one navigator of the window, or null while it is being rebuilt.
+    readonly property StackView navigator: shell.item
+
     width: 1280
     height: 679
     minimumWidth: 1100
     minimumHeight: 560
-    title: "Talvik VPN"
-    color: "#F5F7FA"
+    flags: Qt.Window | Qt.FramelessWindowHint
+    title: qsTrId("app_name")
+    color: AppTheme.pageBackground
 
-    Text {
-        anchors.centerIn: parent
-        text: "Talvik VPN"
-        font.pixelSize: 32
-        color: "#111827"
+    // Keyed by the resolved language: only a change of the language itself
+    // (not a choice that resolves to the same one) rebuilds.
+    property string languageKey: LocaleProvider.languageCode
+    onLanguageKeyChanged: {
+        shell.active = false;
+        shell.active = true;
+    }
+
+    Loader {
+        id: shell
+        anchors.fill: parent
+        sourceComponent: StackView {
+            initialItem: SplashScreen {}
+        }
+    }
+
+    SignOutWatch {
+        auth: AuthStateProvider
+        onSignedOut: {
+            if (root.navigator)
+                root.navigator.replace(null, loginScreen, {}, StackView.Immediate);
+        }
+    }
+
+    Component {
+        id: loginScreen
+        LoginScreen {}
     }
 }

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Shapes
+
+// A small circular progress indicator: a three-quarter arc that turns.
+Item {
+    id: spinner
+
+    property color color: AppTheme.primary
+    property real strokeWidth: 2.5
+    property bool running: visible
+
+    implicitWidth: 32
+    implicitHeight: 32
+
+    Shape {
+        id: arc
+        anchors.fill: parent
+        antialiasing: true
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            strokeColor: spinner.color
+            strokeWidth: spinner.strokeWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: spinner.width / 2
+                centerY: spinner.height / 2
+                radiusX: (spinner.width - spinner.strokeWidth) / 2
+                radiusY: (spinner.height - spinner.strokeWidth) / 2
+                startAngle: -90
+                sweepAngle: 270
+            }
+        }
+
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: spinner.running
+        }
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import Talvik.Components
+import Talvik.State
+
+// Blocks the client when the backend declares the running version unsupported.
+// Its only control installs the required version.
+Rectangle {
+    id: screen
+
+    // The required version's record.
+    property var version
+
+    color: AppTheme.pageBackground
+
+    Column {
+        anchors.centerIn: parent
+        width: 400
+        spacing: 0
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 88
+            height: 88
+            radius: 24
+            color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
+
+            LineIcon {
+                anchors.centerIn: parent
+                name: "update"
+                size: 44
+                color: AppTheme.primary
+            }
+        }
+
+        Item {
+            width: 1
+            height: 28
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTrId("force_update_title")
+            color: AppTheme.text
+            font.pixelSize: 26
+            font.weight: Font.Bold
+        }
+
+        Item {
+            width: 1
+            height: 12
+        }
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            lineHeight: 1.3
+            text: qsTrId("force_update_message_before") + (screen.version ? screen.version.latest : "")
+                  + qsTrId("force_update_message_after")
+            color: AppTheme.textSecondary
+            font.pixelSize: 15
+        }
+
+        Item {
+            width: 1
+            height: 32
+        }
+
+        FilledButton {
+            width: parent.width
+            text: qsTrId("force_update_button")
+            onClicked: UpdateService.install(screen.version)
+        }
+    }
+}

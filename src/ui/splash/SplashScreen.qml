@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Talvik.Components
+import Talvik.Login
+import Talvik.Main
+import Talvik.State
+import Talvik.Splash
+
+// The first screen. It waits for the restored session and the version check,
+// then either blocks with the forced update in its own place or replaces its
+// own route with the sign-in or the main screen.
+Item {
+    id: splash
+
+    property bool routed: false
+
+    function follow() {
+        if (routed)
+            return;
+        if (route.step !== SplashRoute.GoLogin && route.step !== SplashRoute.GoMain)
+            return;
+        routed = true;
+        // Never navigate while the splash is still being built.
+        Qt.callLater(() => splash.StackView.view.replace(
+                         splash, route.step === SplashRoute.GoMain ? mainScreen : loginScreen, {},
+                         StackView.Immediate));
+    }
+
+    SplashRoute {
+        id: route
+        auth: AuthStateProvider
+        updateCheck: UpdateCheckProvider
+        onStepChanged: splash.follow()
+    }
+
+    Component.onCompleted: follow()
+
+    SplashView {
+        anchors.fill: parent
+        visible: route.step === SplashRoute.ShowSplash
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: route.step === SplashRoute.ShowForceUpdate
+        sourceComponent: ForceUpdateScreen {
+            version: route.forceUpdateVersion
+        }
+    }
+
+    Component {
+        id: loginScreen
+        LoginScreen {}
+    }
+
+    Component {
+        id: mainScreen
+        MainScreen {}
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/update_check.h"
+#include "l10n/locale_notifier.h"
+#include "services/auth_notifier.h"
+#include "ui/state/qml_services.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+namespace talvik::qml {
+
+// Hands an object owned by C++ to QML: the engine must never delete it. A
+// missing object is a wiring fault of the program, so it stops at once with
+// its name rather than failing later in some binding.
+template<typename T> T *sharedInstance(T *object, const char *name)
+{
+    if (!object)
+        qFatal("The user interface needs %s, which was not provided", name);
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+// The sign-in state (AuthNotifier).
+struct AuthStateProviderSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::AuthNotifier)
+    QML_NAMED_ELEMENT(AuthStateProvider)
+    QML_SINGLETON
+
+public:
+    static AuthNotifier *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().auth, "the sign-in state");
+    }
+};
+
+// The language choice (LocaleNotifier).
+struct LocaleProviderSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::LocaleNotifier)
+    QML_NAMED_ELEMENT(LocaleProvider)
+    QML_SINGLETON
+
+public:
+    static LocaleNotifier *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().locale, "the language choice");
+    }
+};
+
+// The version check (UpdateCheck).
+struct UpdateCheckProviderSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::UpdateCheck)
+    QML_NAMED_ELEMENT(UpdateCheckProvider)
+    QML_SINGLETON
+
+public:
+    static UpdateCheck *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().updateCheck, "the version check");
+    }
+};
+
+} // namespace talvik::qml

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace talvik {
+
+class AuthNotifier;
+class Clock;
+class LocaleNotifier;
+class UpdateCheck;
+class UpdateService;
+
+// The long-lived objects the user interface reaches through its QML
+// singletons. The client fills it from its state container; the screenshot
+// tool fills it with objects built on fake platform services. The objects
+// must outlive every QML engine that uses them.
+struct QmlServices {
+    AuthNotifier *auth = nullptr;
+    LocaleNotifier *locale = nullptr;
+    UpdateCheck *updateCheck = nullptr;
+    UpdateService *updateService = nullptr;
+    Clock *clock = nullptr;
+};
+
+void setQmlServices(const QmlServices &services);
+const QmlServices &qmlServices();
+
+} // namespace talvik

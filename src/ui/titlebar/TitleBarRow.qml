@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import Talvik.Components
+
+// The row both title bars share: the whole bar moves the window when dragged
+// and maximises or restores it on a double click; icon, title, an optional
+// piece before the window buttons, then minimise, maximise and close.
+Item {
+    id: bar
+
+    // Shown before the window buttons, followed by a 12-pixel gap.
+    property alias trailing: trailingSlot.data
+    property bool trailingShown: false
+
+    implicitHeight: 40
+
+    WindowControls {
+        id: controls
+        window: bar.Window.window
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        onPressed: controls.startMove()
+        onDoubleClicked: controls.toggleMaximisedFromBar()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 4
+        spacing: 0
+
+        Item {
+            Layout.preferredWidth: 16
+        }
+
+        // The icon's own picture has corners rounded by 4 at this size.
+        Image {
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            source: "qrc:/assets/icon.png"
+            sourceSize: Qt.size(44, 44)
+            smooth: true
+            mipmap: true
+        }
+
+        Item {
+            Layout.preferredWidth: 8
+        }
+
+        Text {
+            text: qsTrId("title_bar_title")
+            color: AppTheme.text
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Item {
+            id: trailingSlot
+            visible: bar.trailingShown
+            Layout.preferredWidth: childrenRect.width
+            Layout.preferredHeight: childrenRect.height
+            Layout.rightMargin: 12
+        }
+
+        WinBtn {
+            icon: "dash"
+            onClicked: controls.minimise()
+        }
+
+        WinBtn {
+            icon: "square"
+            onClicked: controls.pressMaximiseButton()
+        }
+
+        WinBtn {
+            icon: "cross"
+            isClose: true
+            onClicked: controls.close()
+        }
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The title bar of the sign-in screen.
+TitleBarRow {
+}

@@ -1,0 +1,73 @@
+#include "ui/user_interface.h"
+
+#include "app/app_container.h"
+#include "app/update_check.h"
+#include "ui/state/qml_services.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The QML modules are static plug-ins linked into the program.
+Q_IMPORT_QML_PLUGIN(Talvik_StatePlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_TitleBarPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_AppPlugin)
+
+namespace talvik {
+
+namespace {
+
+// Every weight of the typeface, upright and italic, from the resources; the
+// family becomes the application's font, so every text uses it.
+void loadTypeface()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    const QDir fonts(QStringLiteral(":/assets/fonts"));
+    QString family;
+    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+        if (id < 0)
+            qWarning("Could not load the font %s", qPrintable(file));
+        else if (family.isEmpty())
+            family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (family.isEmpty())
+        return;
+    QFont font = QGuiApplication::font();
+    font.setFamilies({family});
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
+{
+    loadTypeface();
+    setQmlServices(services);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container)
+{
+    QmlServices services;
+    services.auth = &container.authStateProvider();
+    services.locale = &container.localeProvider();
+    services.updateCheck = &container.updateCheckProvider();
+    services.clock = container.platform().clock.get();
+    prepareUserInterface(engine, services);
+    engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+}
+
+} // namespace talvik

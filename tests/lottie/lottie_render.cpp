@@ -6,6 +6,34 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The offscreen window has no alpha channel: a transparent picture is made
+// from the frame drawn once on black and once on white. Where the two differ,
+// the drawing is partly transparent: alpha = 1 - (white - black).
+QImage transparentFrom(const QImage &onBlack, const QImage &onWhite)
+{
+    QImage out(onBlack.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            const QColor b = onBlack.pixelColor(x, y);
+            const QColor w = onWhite.pixelColor(x, y);
+            const int alpha = std::clamp(
+                255 - ((w.red() - b.red()) + (w.green() - b.green()) + (w.blue() - b.blue())) / 3, 0, 255);
+            const auto channel = [alpha](int premultiplied) {
+                return alpha == 0 ? 0 : std::clamp(premultiplied * 255 / alpha, 0, 255);
+            };
+            out.setPixelColor(x, y, QColor(channel(b.red()), channel(b.green()), channel(b.blue()), alpha));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 // Renders chosen frames of a vector animation to PNG files through the QML
 // player, for looking at the drawings and for the still sign-in picture.
 //   lottie_render [--size WxH] [--background COLOUR] [--out DIR] FILE FRAME...
@@ -35,8 +63,13 @@ int main(int argc, char **argv)
         parser.showHelp(2);
     }
 
-    talvik::test::LottieFrameRenderer renderer(args.first(), QSize(size[0].toInt(), size[1].toInt()),
-                                               QColor::fromString(parser.value("background")));
+    const QSize frameSize(size[0].toInt(), size[1].toInt());
+    const QColor background = QColor::fromString(parser.value("background"));
+    const bool transparent = background.alpha() == 0;
+    talvik::test::LottieFrameRenderer renderer(args.first(), frameSize, transparent ? Qt::black : background);
+    std::optional<talvik::test::LottieFrameRenderer> onWhite;
+    if (transparent)
+        onWhite.emplace(args.first(), frameSize, Qt::white);
     if (!renderer.isReady()) {
         err << renderer.error() << "\n";
         return 1;
@@ -48,7 +81,10 @@ int main(int argc, char **argv)
     for (const QString &frameText : args.mid(1)) {
         const QString name
             = parser.isSet("name") ? parser.value("name") : QStringLiteral("%1_%2.png").arg(base, frameText);
-        if (!renderer.frame(frameText.toInt()).save(out.filePath(name))) {
+        const int frame = frameText.toInt();
+        const QImage picture = transparent ? transparentFrom(renderer.frame(frame), onWhite->frame(frame))
+                                           : renderer.frame(frame);
+        if (picture.isNull() || !picture.save(out.filePath(name))) {
             err << "cannot write " << out.filePath(name) << "\n";
             return 1;
         }

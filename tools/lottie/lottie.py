@@ -22,7 +22,7 @@ def _as_list(value):
     return value if isinstance(value, list) else [value]
 
 
-def _round(value, digits=2):
+def _round(value, digits=3):
     if isinstance(value, (list, tuple)):
         return [_round(v, digits) for v in value]
     if isinstance(value, dict):
@@ -38,17 +38,21 @@ def value(v):
     return {"a": 0, "k": _round(v)}
 
 
-def keys(frames, curve=EASE, wrap=None):
+def keys(frames, curve=EASE, wrap=None, ends=None):
     """An animated property from [(frame, value), ...].
 
     `curve` is the easing of every segment, or a list with one per segment.
     `wrap` wraps each value (paths are wrapped in a one-element list). Every
     key but the last carries its start and end value; the last key holds only
-    its frame, the form the client's player reads."""
+    its frame, the form the client's player reads. The player reaches a key's
+    end value on the frame before the next key, so `ends` may give the value
+    each segment should end with there; without it, the next key's value
+    arrives one frame early."""
     out = []
     for n, (t, v) in enumerate(frames[:-1]):
+        end_value = ends[n] if ends is not None else frames[n + 1][1]
         start = wrap(v) if wrap else _as_list(v)
-        end = wrap(frames[n + 1][1]) if wrap else _as_list(frames[n + 1][1])
+        end = wrap(end_value) if wrap else _as_list(end_value)
         (ox, oy), (ix, iy) = curve[n] if isinstance(curve, list) else curve
         dims = 1 if wrap else len(start)
         out.append({"t": t, "s": _round(start), "e": _round(end),
@@ -73,6 +77,22 @@ def transform(position=(0, 0), anchor=(0, 0), scale=(100, 100), rotation=0, opac
 def group(name, children, **tr):
     """A group of groups; `children` are listed back to front (the format wants front to back)."""
     return {"ty": "gr", "nm": name, "it": list(reversed(children)) + [transform(**tr)]}
+
+
+FAR = 10000
+
+
+def moving(name, children, offset):
+    """A group of groups moved by `offset` = (fn, last frame, key frames), fn(frame) -> (dx, dy).
+
+    The client's player interpolates keyed positions (and anchors) along the
+    whole motion path at an even pace, ignoring the key times, so a move with
+    rests cannot be keyed there. A scale about a point FAR away up and to the
+    left moves what is near the origin by (dx, dy) instead, while stretching it
+    by only (dx / FAR, dy / FAR): a quarter of a percent for 25 units."""
+    fn, last, at = offset
+    return group(name, children, anchor=(-FAR, -FAR), position=(-FAR, -FAR),
+                 scale=sampled(lambda f: [100 * (1 + d / FAR) for d in fn(f)], last, frames=at))
 
 
 def shape(name, outlines, fill=None, stroke=None, **tr):
@@ -105,10 +125,9 @@ def path(points, closed=True):
     return {"ty": "sh", "d": 1, "ks": value(path_data(points, closed))}
 
 
-def animated_path(frames, closed=True, curve=EASE):
-    """A path whose points move: [(frame, points), ...] with the same number of points."""
-    return {"ty": "sh", "d": 1,
-            "ks": keys([(t, path_data(p, closed)) for t, p in frames], curve, wrap=lambda d: [d])}
+def animated_path(fn, last, frames, closed=True):
+    """A path whose points move: fn(frame) -> points (always as many), keyed at `frames`."""
+    return {"ty": "sh", "d": 1, "ks": sampled(lambda f: path_data(fn(f), closed), last, frames=frames, path=True)}
 
 
 def solid(hex_text, opacity=100):
@@ -122,10 +141,13 @@ def line(hex_text, width, opacity=100):
 
 
 def layer(index, name, shapes, frames, **tr):
-    """A shape layer; `shapes` (groups) back to front."""
+    """A shape layer; `shapes` (groups) back to front.
+
+    The player shows frames up to and including the animation's out point, so
+    the layer lasts one frame longer than the animation to be drawn on it."""
     return {"ddd": 0, "ind": index, "ty": 4, "nm": name, "sr": 1, "ao": 0, "bm": 0,
             "ks": transform(group=False, **tr), "shapes": list(reversed(shapes)),
-            "ip": 0, "op": frames, "st": 0}
+            "ip": 0, "op": frames + 1, "st": 0}
 
 
 def animation(name, width, height, fps, frames, layers):
@@ -160,3 +182,14 @@ def lerp(a, b, f):
 def wave(frame, period, phase=0.0):
     """sin of the frame's place in a period, -1..1."""
     return math.sin(2 * math.pi * (frame / period + phase))
+
+
+def sampled(fn, last_frame, step=3, frames=None, path=False):
+    """A property that follows fn(frame), keyed every `step` frames with linear
+    segments (or at the given frames); a constant when fn never changes."""
+    at = sorted(set(frames if frames is not None else list(range(0, last_frame, step)) + [last_frame]))
+    values = [(t, fn(t)) for t in at]
+    if all(v == values[0][1] for _, v in values):
+        return value(values[0][1])
+    ends = [fn(max(t, at[n + 1] - 1)) for n, t in enumerate(at[:-1])]
+    return keys(values, LINEAR, wrap=(lambda d: [d]) if path else None, ends=ends)

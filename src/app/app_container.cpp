@@ -2,9 +2,13 @@
 
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
+#include "app/autostart_service.h"
+#include "app/tray_service.h"
 #include "app/update_check.h"
+#include "app/update_service.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
+#include "platform/window_manager.h"
 #include "services/auth_notifier.h"
 #include "services/auth_service.h"
 #include "services/network_probe.h"
@@ -12,6 +16,10 @@
 #include "services/vpn_backend.h"
 #include "services/vpn_notifier.h"
 #include "services/vpn_settings.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
 
 namespace talvik {
 
@@ -114,6 +122,46 @@ UpdateCheck &AppContainer::updateCheckProvider()
         m_updateCheck->ensureStarted();
     }
     return *m_updateCheck;
+}
+
+UpdateService &AppContainer::updateService()
+{
+    if (!m_updateService) {
+        m_updateService = std::make_unique<UpdateService>(UpdateService::Dependencies {
+            .vpn = vpnServiceProvider(),
+            .runner = *m_platform.processRunner,
+            .clock = *m_platform.clock,
+            .system = *m_platform.systemInfo,
+            .installer = *m_platform.shell.installer,
+            .webSiteDomain = m_platform.deployment.webSiteDomain,
+            .exitProcess = [](int code) { QCoreApplication::exit(code); },
+        });
+    }
+    return *m_updateService;
+}
+
+AutostartService &AppContainer::autostartService()
+{
+    if (!m_autostart)
+        m_autostart = std::make_unique<AutostartService>(*m_platform.preferences, *m_platform.shell.autostart,
+                                                         m_platform.systemInfo->executablePath());
+    return *m_autostart;
+}
+
+void AppContainer::attachShell(std::unique_ptr<WindowManager> window, std::unique_ptr<SystemTray> tray)
+{
+    m_window = std::move(window);
+    m_tray = std::move(tray);
+}
+
+TrayService &AppContainer::trayService()
+{
+    if (!m_trayService) {
+        if (!m_window || !m_tray)
+            throw std::logic_error("the tray service needs the window manager and the tray icon");
+        m_trayService = std::make_unique<TrayService>(*m_tray, *m_window);
+    }
+    return *m_trayService;
 }
 
 } // namespace talvik

@@ -13,13 +13,18 @@ class ApiClient;
 class ApiEndpoints;
 class ApiVpnBackend;
 class AuthNotifier;
+class AutostartService;
 class AuthService;
 class LocaleNotifier;
 class NetworkProbe;
 class SecurityService;
+class SystemTray;
+class TrayService;
 class UpdateCheck;
+class UpdateService;
 class VpnNotifier;
 class VpnSettingsService;
+class WindowManager;
 
 // The one state container of the process. It owns the platform services and
 // the long-lived state holders; the tray and the QML root both see this same
@@ -50,6 +55,16 @@ public:
     VpnNotifier &vpnServiceProvider();
     // The version check; made on first use, which starts the first check.
     UpdateCheck &updateCheckProvider();
+    // Installs a newer release and ends the process.
+    UpdateService &updateService();
+    // The launch preferences and the start-up record (platform.shell.autostart).
+    AutostartService &autostartService();
+
+    // Start-up hands over the window manager and the tray icon; the tray
+    // service needs both.
+    void attachShell(std::unique_ptr<WindowManager> window, std::unique_ptr<SystemTray> tray);
+    // Made on first use; attachShell must have run.
+    TrayService &trayService();
 
     PlatformServices &platform() { return m_platform; }
 
@@ -67,6 +82,11 @@ private:
     std::unique_ptr<ApiVpnBackend> m_vpnBackend;
     std::unique_ptr<VpnNotifier> m_vpnNotifier;
     std::unique_ptr<UpdateCheck> m_updateCheck;
+    std::unique_ptr<UpdateService> m_updateService;
+    std::unique_ptr<AutostartService> m_autostart;
+    std::unique_ptr<WindowManager> m_window;
+    std::unique_ptr<SystemTray> m_tray;
+    std::unique_ptr<TrayService> m_trayService;
 };
 
 } // namespace talvik

@@ -20,6 +20,7 @@ PlatformServices systemPlatform()
     services.systemInfo = std::make_unique<QtSystemInfo>();
     services.deployment = DeploymentSettings::load(QProcessEnvironment::systemEnvironment());
     services.tunnel = systemTunnelPlatform(*services.processRunner);
+    services.shell = systemShellPlatform(*services.processRunner);
     return services;
 }
 

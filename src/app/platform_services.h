@@ -5,6 +5,7 @@
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_store.h"
+#include "platform/shell_platform.h"
 #include "platform/system_info.h"
 #include "platform/system_tunnel.h"
 
@@ -22,6 +23,7 @@ struct PlatformServices {
     std::unique_ptr<SystemInfo> systemInfo;
     DeploymentSettings deployment;
     TunnelPlatform tunnel;
+    ShellPlatform shell;
 };
 
 // The operating system's services. Throws DeploymentError when the deployment

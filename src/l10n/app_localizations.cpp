@@ -169,6 +169,76 @@ QString AppLocalizations::cliErrorCliRunning() const
     return text("cli_error_cli_running");
 }
 
+QString AppLocalizations::trayStatusConnected() const
+{
+    return text("tray_status_connected");
+}
+
+QString AppLocalizations::trayStatusConnecting() const
+{
+    return text("tray_status_connecting");
+}
+
+QString AppLocalizations::trayStatusNotConnected() const
+{
+    return text("tray_status_not_connected");
+}
+
+QString AppLocalizations::trayDisconnect() const
+{
+    return text("tray_disconnect");
+}
+
+QString AppLocalizations::trayConnect() const
+{
+    return text("tray_connect");
+}
+
+QString AppLocalizations::trayShow() const
+{
+    return text("tray_show");
+}
+
+QString AppLocalizations::trayQuit() const
+{
+    return text("tray_quit");
+}
+
+QString AppLocalizations::trayTooltip() const
+{
+    return text("tray_tooltip");
+}
+
+QString AppLocalizations::updateFailed(const QString &description) const
+{
+    return text("update_failed").arg(description);
+}
+
+QString AppLocalizations::updateErrorUntrustedSource(const QString &origin) const
+{
+    return text("update_error_untrusted_source").arg(origin);
+}
+
+QString AppLocalizations::updateErrorDownload() const
+{
+    return text("update_error_download");
+}
+
+QString AppLocalizations::updateErrorSave(const QString &path) const
+{
+    return text("update_error_save").arg(path);
+}
+
+QString AppLocalizations::updateErrorStart() const
+{
+    return text("update_error_start");
+}
+
+QString AppLocalizations::appErrorCliRunning() const
+{
+    return text("app_error_cli_running");
+}
+
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(AppLanguage language)
 {
     if (language == AppLanguage::Russian)

@@ -60,6 +60,29 @@ public:
     QString cliErrorClientRunning() const;
     QString cliErrorCliRunning() const;
 
+    // The tray menu: status lines, actions and the icon's tooltip.
+    QString trayStatusConnected() const;
+    QString trayStatusConnecting() const;
+    QString trayStatusNotConnected() const;
+    QString trayDisconnect() const;
+    QString trayConnect() const;
+    QString trayShow() const;
+    QString trayQuit() const;
+    QString trayTooltip() const;
+
+    // The self-update's snack bar: "Update failed: " and a description.
+    QString updateFailed(const QString &description) const;
+    // Descriptions: the address is not the service's own site (origin is
+    // "scheme://host"), the download or saving it failed, the installer did
+    // not start.
+    QString updateErrorUntrustedSource(const QString &origin) const;
+    QString updateErrorDownload() const;
+    QString updateErrorSave(const QString &path) const;
+    QString updateErrorStart() const;
+
+    // The client refused to start because talvik-cli holds the front-end lock.
+    QString appErrorCliRunning() const;
+
     // The text with the given id in this table's language. A missing id comes
     // back as the id itself, so a gap is visible rather than blank.
     QString text(const char *id) const;

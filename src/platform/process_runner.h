@@ -10,6 +10,10 @@ namespace talvik {
 struct ProcessOptions {
     // Run without showing a console window (Windows); no effect elsewhere.
     bool hiddenWindow = false;
+    // Return as soon as the program has started, without waiting for it to
+    // end; the result then carries no exit code and no output. For programs
+    // that must outlive the caller (an installer replacing it).
+    bool detached = false;
 };
 
 struct ProcessResult {

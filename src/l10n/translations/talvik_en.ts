@@ -195,5 +195,61 @@ Please update to continue.</translation>
         <source>Up to date</source>
         <translation>Up to date</translation>
     </message>
+    <message id="tray_status_connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="tray_status_connecting">
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message id="tray_status_not_connected">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message id="tray_disconnect">
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="tray_connect">
+        <source>Connect to VPN</source>
+        <translation>Connect to VPN</translation>
+    </message>
+    <message id="tray_show">
+        <source>Open window</source>
+        <translation>Open window</translation>
+    </message>
+    <message id="tray_quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="tray_tooltip">
+        <source>Talvik VPN</source>
+        <translation>Talvik VPN</translation>
+    </message>
+    <message id="update_failed">
+        <source>Update failed: %1</source>
+        <translation>Update failed: %1</translation>
+    </message>
+    <message id="update_error_untrusted_source">
+        <source>untrusted update source: %1</source>
+        <translation>untrusted update source: %1</translation>
+    </message>
+    <message id="update_error_download">
+        <source>could not download the update</source>
+        <translation>could not download the update</translation>
+    </message>
+    <message id="update_error_save">
+        <source>could not save the update to %1</source>
+        <translation>could not save the update to %1</translation>
+    </message>
+    <message id="update_error_start">
+        <source>could not start the installer</source>
+        <translation>could not start the installer</translation>
+    </message>
+    <message id="app_error_cli_running">
+        <source>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</source>
+        <translation>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</translation>
+    </message>
 </context>
 </TS>

@@ -203,5 +203,61 @@ Please update to continue.</source>
         <source>Up to date</source>
         <translation>Версия актуальна</translation>
     </message>
+    <message id="tray_status_connected">
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message id="tray_status_connecting">
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message id="tray_status_not_connected">
+        <source>Not connected</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message id="tray_disconnect">
+        <source>Disconnect</source>
+        <translation>Отключиться</translation>
+    </message>
+    <message id="tray_connect">
+        <source>Connect to VPN</source>
+        <translation>Подключиться к VPN</translation>
+    </message>
+    <message id="tray_show">
+        <source>Open window</source>
+        <translation>Открыть окно</translation>
+    </message>
+    <message id="tray_quit">
+        <source>Quit</source>
+        <translation>Выйти</translation>
+    </message>
+    <message id="tray_tooltip">
+        <source>Talvik VPN</source>
+        <translation>Talvik VPN</translation>
+    </message>
+    <message id="update_failed">
+        <source>Update failed: %1</source>
+        <translation>Ошибка обновления: %1</translation>
+    </message>
+    <message id="update_error_untrusted_source">
+        <source>untrusted update source: %1</source>
+        <translation>источник обновления не доверенный: %1</translation>
+    </message>
+    <message id="update_error_download">
+        <source>could not download the update</source>
+        <translation>не удалось загрузить обновление</translation>
+    </message>
+    <message id="update_error_save">
+        <source>could not save the update to %1</source>
+        <translation>не удалось сохранить обновление в %1</translation>
+    </message>
+    <message id="update_error_start">
+        <source>could not start the installer</source>
+        <translation>не удалось запустить установщик</translation>
+    </message>
+    <message id="app_error_cli_running">
+        <source>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</source>
+        <translation>talvik-cli меняет подключение или вход. Запустите Talvik VPN снова, когда он закончит</translation>
+    </message>
 </context>
 </TS>

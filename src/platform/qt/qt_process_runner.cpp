@@ -46,6 +46,13 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     QProcess process;
     if (options.hiddenWindow)
         runWithoutWindow(process);
+    if (options.detached) {
+        process.setProgram(program);
+        process.setArguments(arguments);
+        ProcessResult detached;
+        detached.started = process.startDetached();
+        co_return detached;
+    }
     ProcessEnd end(process);
 
     process.start(program, arguments);

@@ -1,0 +1,115 @@
+#include "app/installer_download.h"
+
+#include "app/update_source.h"
+#include "l10n/l10n.h"
+
+#include <QCoroSignal>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace talvik {
+
+namespace {
+
+// Copies the answer into the file chunk by chunk and remembers why it
+// stopped early, if it did.
+class DownloadSink : public QObject {
+public:
+    enum class Stop { None, Status, Write, Redirect };
+
+    DownloadSink(QNetworkReply &reply, QFile &file, DownloadHooks &hooks)
+        : m_reply(reply)
+        , m_file(file)
+        , m_hooks(hooks)
+    {
+        connect(&reply, &QNetworkReply::readyRead, this, &DownloadSink::takeChunk);
+        connect(&reply, &QNetworkReply::redirected, this, &DownloadSink::checkRedirect);
+    }
+
+    Stop stop() const { return m_stop; }
+    const QUrl &refusedRedirect() const { return m_refusedRedirect; }
+
+private:
+    void takeChunk()
+    {
+        const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            // An error page must not end up as the installer.
+            halt(Stop::Status);
+            return;
+        }
+        const QByteArray chunk = m_reply.readAll();
+        if (m_file.write(chunk) != chunk.size()) {
+            halt(Stop::Write);
+            return;
+        }
+        m_received += chunk.size();
+        const qint64 total = m_reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (total > 0 && m_hooks.progress)
+            m_hooks.progress(std::min(1.0, double(m_received) / double(total)));
+    }
+
+    void checkRedirect(const QUrl &target)
+    {
+        if (m_hooks.allowRedirect && m_hooks.allowRedirect(target)) {
+            emit m_reply.redirectAllowed();
+            return;
+        }
+        m_refusedRedirect = target;
+        halt(Stop::Redirect);
+    }
+
+    void halt(Stop why)
+    {
+        if (m_stop == Stop::None)
+            m_stop = why;
+        m_reply.abort();
+    }
+
+    QNetworkReply &m_reply;
+    QFile &m_file;
+    DownloadHooks &m_hooks;
+    qint64 m_received = 0;
+    Stop m_stop = Stop::None;
+    QUrl m_refusedRedirect;
+};
+
+} // namespace
+
+QCoro::Task<> downloadToFile(QUrl address, QString path, DownloadHooks hooks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw UpdateFailure(l10n().updateErrorSave(path));
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(address);
+    // Every redirect is checked by the caller's rule: following one blindly
+    // would let a trusted address hand the download to any other host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    DownloadSink sink(*reply, file, hooks);
+    co_await qCoro(reply.get(), &QNetworkReply::finished);
+
+    file.close();
+    if (sink.stop() == DownloadSink::Stop::None && file.error() != QFileDevice::NoError)
+        throw UpdateFailure(l10n().updateErrorSave(path));
+    switch (sink.stop()) {
+    case DownloadSink::Stop::Write:
+        throw UpdateFailure(l10n().updateErrorSave(path));
+    case DownloadSink::Stop::Redirect:
+        throw UpdateFailure(l10n().updateErrorUntrustedSource(addressOrigin(sink.refusedRedirect())));
+    case DownloadSink::Stop::Status:
+        throw UpdateFailure(l10n().updateErrorDownload());
+    case DownloadSink::Stop::None:
+        break;
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        throw UpdateFailure(l10n().updateErrorDownload());
+}
+
+} // namespace talvik

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/window_manager.h"
+
+#include <QPointer>
+#include <QSize>
+
+class QQuickWindow;
+
+namespace talvik {
+
+// The window manager over the client's QQuickWindow. It exists before the
+// window does (the tray service is set up first); operations asked for before
+// attach() are remembered (close prevention) or have nothing to act on.
+class QuickWindowManager final : public WindowManager {
+public:
+    static constexpr QSize kStartSize {1280, 679};
+    static constexpr QSize kMinimumSize {1100, 560};
+
+    void attach(QQuickWindow *window);
+    // The start-up options: no system title bar, out of full screen,
+    // maximised and minimised states, 1280 × 679 centred on its screen,
+    // never smaller than 1100 × 560. The window is not shown.
+    void prepare();
+
+    void showAndFocus() override;
+    void hide() override;
+    void setPreventClose(bool prevent) override;
+    void destroy() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QQuickWindow> m_window;
+    bool m_preventClose = false;
+};
+
+} // namespace talvik

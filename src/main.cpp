@@ -3,31 +3,89 @@
 #include "api/tls_trust.h"
 #include "app/app_container.h"
 #include "app/auto_connect.h"
+#include "app/autostart_service.h"
 #include "app/launch_decision.h"
 #include "app/platform_services.h"
+#include "app/single_instance.h"
+#include "app/tray_service.h"
 #include "app/wait_for.h"
-#include "services/security_service.h"
-#include "services/vpn_notifier.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_notifier.h"
+#include "platform/qt/qt_system_info.h"
+#include "platform/qt/quick_window_manager.h"
+#include "platform/qt/settings_preferences_store.h"
+#include "platform/qt/widget_system_tray.h"
+#include "services/security_service.h"
+#include "services/vpn_notifier.h"
+#include "ui/user_interface.h"
 
 #include "deployment_defaults.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace talvik;
 
+namespace {
+
+const QString kTrayIcon = QStringLiteral(":/assets/images/tray_icon.ico");
+
+// For the start-up benchmark only: with TALVIK_REPORT_FIRST_FRAME set, prints
+// the monotonic clock at the first frame the window shows, so a script can
+// measure from the moment it started the process.
+void reportFirstFrameIfAsked(QQuickWindow &window)
+{
+    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
+        return;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf(
+                "first-frame-monotonic-ns %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
+        },
+        Qt::SingleShotConnection);
+}
+
+// Another front end holds the per-user lock: a running client is asked to
+// show its window; talvik-cli in the middle of a command makes this start
+// fail with a message in the saved language.
+int refuseSecondStart(SingleInstance &instance)
+{
+    if (instance.holderRole() == QLatin1String("cli")) {
+        SettingsPreferencesStore preferences;
+        QtSystemInfo systemInfo;
+        loadSavedLocaleChoice(preferences, systemInfo);
+        std::fprintf(stderr, "talvik: %s\n", qPrintable(l10n().appErrorCliRunning()));
+        return 1;
+    }
+    instance.askRunningClientToShow();
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // 1. The toolkit comes first: everything after it may use the event loop.
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Talvik"));
-    QGuiApplication::setApplicationName(QStringLiteral("Talvik VPN"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(TALVIK_APPLICATION_VERSION));
+    //    A QApplication, because the tray's context menu is a widget.
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Talvik"));
+    QApplication::setApplicationName(QStringLiteral("Talvik VPN"));
+    QApplication::setApplicationVersion(QStringLiteral(TALVIK_APPLICATION_VERSION));
+    // Closing the window only hides it; the tray's "Quit" ends the process.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One client per user: a second start brings the first one's window up.
+    SingleInstance instance(QStringLiteral("client"));
+    if (!instance.tryAcquire())
+        return refuseSecondStart(instance);
 
     PlatformServices platform;
     try {
@@ -43,13 +101,17 @@ int main(int argc, char *argv[])
 
     // 2. Firewall rules a crashed run left behind go first, so the computer has
     //    its network back even if the user never connects. (The security
-    //    service lives in the container, which is made right after; nothing
-    //    else has run in between.)
+    //    service lives in the container, which is made right here; nothing
+    //    else has run in between.) A failure does not stop the start.
     AppContainer container(std::move(platform));
-    talvik::waitFor(container.securityService().removeAll());
+    try {
+        talvik::waitFor(container.securityService().removeAll());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "talvik: firewall clean-up failed: %s\n", error.what());
+    }
 
     // 3. The switches.
-    const LaunchSwitches switches = readLaunchSwitches(QGuiApplication::arguments());
+    const LaunchSwitches switches = readLaunchSwitches(QApplication::arguments());
 
     // 4. The saved language becomes current before any text is built.
     const QString localeChoice
@@ -58,38 +120,50 @@ int main(int argc, char *argv[])
     // 5. The state container (made in step 2), with the language holder seeded.
     container.overrideLocaleChoice(localeChoice);
 
-    // 6.–7. Window manager and tray icon: arrive with the application shell.
-    // 8. The tunnel controller comes to life: it adopts a tunnel an earlier
-    //    process left running, follows the plug-in's stages and looks up the
-    //    public address. (The tray service will subscribe to it here.)
-    container.vpnServiceProvider();
-    // 9. Start-up registry value: arrives with the autostart service.
+    // 6.–7. The window manager (the window itself comes with the interface)
+    //       and the tray icon: the icon first, then the tooltip.
+    auto windowManager = std::make_unique<QuickWindowManager>();
+    QuickWindowManager &window = *windowManager;
+    auto tray = std::make_unique<WidgetSystemTray>();
+    tray->setIcon(kTrayIcon);
+    tray->setToolTip(l10n().trayTooltip());
+    container.attachShell(std::move(windowManager), std::move(tray));
+
+    // 8. The tray service follows the tunnel controller, which comes to life
+    //    here: it adopts a tunnel an earlier process left running, follows the
+    //    plug-in's stages and looks up the public address.
+    container.trayService().init(container.vpnServiceProvider());
+
+    // 9. The start-up record follows the saved launch preferences (and the
+    //    executable's current path).
+    AutostartService &autostart = container.autostartService();
+    talvik::waitFor(autostart.reconcile());
 
     // 10. The launch decision: each switch "or" its saved preference.
-    const PreferencesStore &preferences = *container.platform().preferences;
     const LaunchDecision launch
-        = decideLaunch(switches, preferences.boolean(QStringLiteral("auto_connect")).value_or(false),
-                       preferences.boolean(QStringLiteral("start_minimized")).value_or(false));
+        = decideLaunch(switches, autostart.autoConnectEnabled(), autostart.startMinimizedEnabled());
 
-    // 11. The user interface root.
+    // 11. The user interface root, on this same container.
     QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
-
-    // 12. Show the window unless the client starts hidden; then, with
-    //     auto-connect, resume the last connection a little later.
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
-        if (!launch.startMinimized) {
-            window->show();
-            window->requestActivate();
-        }
+    QQuickWindow *root = loadUserInterface(engine, container);
+    if (!root) {
+        std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
+        return 1;
     }
+    reportFirstFrameIfAsked(*root);
+
+    // 12. Prepare the window; show it unless the client starts hidden in the
+    //     tray (a window never shown has no taskbar entry); then, with
+    //     auto-connect, resume the last connection a little later.
+    window.attach(root);
+    window.prepare();
+    if (!launch.startMinimized)
+        window.showAndFocus();
+    QObject::connect(&instance, &SingleInstance::showRequested, &window, &QuickWindowManager::showAndFocus);
     if (launch.autoConnect) {
         scheduleAutoconnect(*container.platform().clock, &container,
                             [&container] { return container.vpnServiceProvider().autoConnectLastServer(); });
     }
 
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

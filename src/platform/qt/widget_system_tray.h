@@ -22,6 +22,9 @@ public:
     void setMenu(const QList<TrayMenuItem> &items) override;
     void destroy() override;
 
+    // The context menu as last built.
+    QMenu &menu() const { return *m_menu; }
+
 private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;

@@ -124,6 +124,16 @@ QString AppLocalizations::authErrorGeneric() const
     return text("auth_error_generic");
 }
 
+QString AppLocalizations::loginErrorInvalidEmail() const
+{
+    return text("login_error_invalid_email");
+}
+
+QString AppLocalizations::loginErrorCodeLength() const
+{
+    return text("login_error_code_length");
+}
+
 QString AppLocalizations::cliPromptCode() const
 {
     return text("cli_prompt_code");

@@ -48,6 +48,10 @@ public:
     QString authErrorServer() const;
     QString authErrorGeneric() const;
 
+    // Refusals of the sign-in screen's fields before anything is sent.
+    QString loginErrorInvalidEmail() const;
+    QString loginErrorCodeLength() const;
+
     // Messages of the command-line front end: the prompt for the sign-in
     // code and its failures.
     QString cliPromptCode() const;

@@ -251,5 +251,125 @@ Please update to continue.</translation>
         <source>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</source>
         <translation>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</translation>
     </message>
+    <message id="login_error_invalid_email">
+        <source>Enter a valid email</source>
+        <translation>Enter a valid email</translation>
+    </message>
+    <message id="login_error_code_length">
+        <source>The code is 6 digits</source>
+        <translation>The code is 6 digits</translation>
+    </message>
+    <message id="login_step_1_of_2">
+        <source>Step 1 of 2</source>
+        <translation>Step 1 of 2</translation>
+    </message>
+    <message id="login_step_2_of_2">
+        <source>Step 2 of 2</source>
+        <translation>Step 2 of 2</translation>
+    </message>
+    <message id="login_title_email">
+        <source>Sign in to Talvik</source>
+        <translation>Sign in to Talvik</translation>
+    </message>
+    <message id="login_title_code">
+        <source>Enter the code from the email</source>
+        <translation>Enter the code from the email</translation>
+    </message>
+    <message id="login_subtitle_email">
+        <source>Enter your email and we'll send you a sign-in code. No password needed</source>
+        <translation>Enter your email and we'll send you a sign-in code. No password needed</translation>
+    </message>
+    <message id="login_subtitle_code">
+        <source>We sent a 6-digit code to </source>
+        <translation>We sent a 6-digit code to </translation>
+    </message>
+    <message id="login_email_hint">
+        <source>Email address</source>
+        <translation>Email address</translation>
+    </message>
+    <message id="login_code_hint">
+        <source>Code from the email</source>
+        <translation>Code from the email</translation>
+    </message>
+    <message id="login_feature_no_passwords">
+        <source>No passwords — just a code from your email</source>
+        <translation>No passwords — just a code from your email</translation>
+    </message>
+    <message id="login_feature_privacy">
+        <source>We don't store or share your data. Your privacy is protected</source>
+        <translation>We don't store or share your data. Your privacy is protected</translation>
+    </message>
+    <message id="login_get_code">
+        <source>Get code</source>
+        <translation>Get code</translation>
+    </message>
+    <message id="login_sending_code">
+        <source>Sending the code...</source>
+        <translation>Sending the code...</translation>
+    </message>
+    <message id="login_sign_in">
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message id="login_checking_code">
+        <source>Checking the code...</source>
+        <translation>Checking the code...</translation>
+    </message>
+    <message id="login_auto_account">
+        <source>If you don't have an account yet, it will be created automatically</source>
+        <translation>If you don't have an account yet, it will be created automatically</translation>
+    </message>
+    <message id="login_use_another_email">
+        <source>Use another email</source>
+        <translation>Use another email</translation>
+    </message>
+    <message id="login_resend_in">
+        <source>Resend in %1s</source>
+        <translation>Resend in %1s</translation>
+    </message>
+    <message id="login_send_again">
+        <source>Send again</source>
+        <translation>Send again</translation>
+    </message>
+    <message id="login_info_title">
+        <source>Your email is your account</source>
+        <translation>Your email is your account</translation>
+    </message>
+    <message id="login_info_subtitle">
+        <source>Signing in takes a few seconds</source>
+        <translation>Signing in takes a few seconds</translation>
+    </message>
+    <message id="login_step2_title">
+        <source>Preparing a secure connection</source>
+        <translation>Preparing a secure connection</translation>
+    </message>
+    <message id="login_step2_title_done">
+        <source>Talvik is ready</source>
+        <translation>Talvik is ready</translation>
+    </message>
+    <message id="login_step2_description">
+        <source>Talvik is setting up a secure connection for your device</source>
+        <translation>Talvik is setting up a secure connection for your device</translation>
+    </message>
+    <message id="login_step2_description_done">
+        <source>All set! Talvik is protecting your connection.</source>
+        <translation>All set! Talvik is protecting your connection.</translation>
+    </message>
+    <message id="login_step2_checking_code">
+        <source>Checking the code</source>
+        <translation>Checking the code</translation>
+    </message>
+    <message id="login_step2_setting_up">
+        <source>Setting up Talvik Shield</source>
+        <translation>Setting up Talvik Shield</translation>
+    </message>
+    <message id="login_step2_network_security">
+        <source>Checking network security</source>
+        <translation>Checking network security</translation>
+    </message>
+    <message id="login_step2_starting">
+        <source>Starting protection</source>
+        <translation>Starting protection</translation>
+    </message>
 </context>
 </TS>

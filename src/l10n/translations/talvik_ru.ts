@@ -259,5 +259,125 @@ Please update to continue.</source>
         <source>talvik-cli is changing the connection or the sign-in. Start Talvik VPN again when it has ended</source>
         <translation>talvik-cli меняет подключение или вход. Запустите Talvik VPN снова, когда он закончит</translation>
     </message>
+    <message id="login_error_invalid_email">
+        <source>Enter a valid email</source>
+        <translation>Введите корректный email</translation>
+    </message>
+    <message id="login_error_code_length">
+        <source>The code is 6 digits</source>
+        <translation>Код состоит из 6 цифр</translation>
+    </message>
+    <message id="login_step_1_of_2">
+        <source>Step 1 of 2</source>
+        <translation>Шаг 1 из 2</translation>
+    </message>
+    <message id="login_step_2_of_2">
+        <source>Step 2 of 2</source>
+        <translation>Шаг 2 из 2</translation>
+    </message>
+    <message id="login_title_email">
+        <source>Sign in to Talvik</source>
+        <translation>Вход в Talvik</translation>
+    </message>
+    <message id="login_title_code">
+        <source>Enter the code from the email</source>
+        <translation>Введите код из письма</translation>
+    </message>
+    <message id="login_subtitle_email">
+        <source>Enter your email and we'll send you a sign-in code. No password needed</source>
+        <translation>Введите почту — пришлём код для входа. Пароль не нужен</translation>
+    </message>
+    <message id="login_subtitle_code">
+        <source>We sent a 6-digit code to </source>
+        <translation>Мы отправили 6-значный код на </translation>
+    </message>
+    <message id="login_email_hint">
+        <source>Email address</source>
+        <translation>Электронная почта</translation>
+    </message>
+    <message id="login_code_hint">
+        <source>Code from the email</source>
+        <translation>Код из письма</translation>
+    </message>
+    <message id="login_feature_no_passwords">
+        <source>No passwords — just a code from your email</source>
+        <translation>Без паролей — только код из письма</translation>
+    </message>
+    <message id="login_feature_privacy">
+        <source>We don't store or share your data. Your privacy is protected</source>
+        <translation>Мы не храним и не передаём данные. Конфиденциальность под защитой</translation>
+    </message>
+    <message id="login_get_code">
+        <source>Get code</source>
+        <translation>Получить код</translation>
+    </message>
+    <message id="login_sending_code">
+        <source>Sending the code...</source>
+        <translation>Отправляем код...</translation>
+    </message>
+    <message id="login_sign_in">
+        <source>Sign in</source>
+        <translation>Войти</translation>
+    </message>
+    <message id="login_checking_code">
+        <source>Checking the code...</source>
+        <translation>Проверяем код...</translation>
+    </message>
+    <message id="login_auto_account">
+        <source>If you don't have an account yet, it will be created automatically</source>
+        <translation>Если аккаунта ещё нет, он создастся автоматически</translation>
+    </message>
+    <message id="login_use_another_email">
+        <source>Use another email</source>
+        <translation>Другая почта</translation>
+    </message>
+    <message id="login_resend_in">
+        <source>Resend in %1s</source>
+        <translation>Повторить через %1 с</translation>
+    </message>
+    <message id="login_send_again">
+        <source>Send again</source>
+        <translation>Отправить ещё раз</translation>
+    </message>
+    <message id="login_info_title">
+        <source>Your email is your account</source>
+        <translation>Ваша почта — это ваш аккаунт</translation>
+    </message>
+    <message id="login_info_subtitle">
+        <source>Signing in takes a few seconds</source>
+        <translation>Вход займёт пару секунд</translation>
+    </message>
+    <message id="login_step2_title">
+        <source>Preparing a secure connection</source>
+        <translation>Подготавливаем безопасное соединение</translation>
+    </message>
+    <message id="login_step2_title_done">
+        <source>Talvik is ready</source>
+        <translation>Talvik готов к работе</translation>
+    </message>
+    <message id="login_step2_description">
+        <source>Talvik is setting up a secure connection for your device</source>
+        <translation>Talvik настраивает безопасное подключение для вашего устройства</translation>
+    </message>
+    <message id="login_step2_description_done">
+        <source>All set! Talvik is protecting your connection.</source>
+        <translation>Всё готово! Talvik защищает ваше соединение.</translation>
+    </message>
+    <message id="login_step2_checking_code">
+        <source>Checking the code</source>
+        <translation>Проверка кода</translation>
+    </message>
+    <message id="login_step2_setting_up">
+        <source>Setting up Talvik Shield</source>
+        <translation>Настройка Talvik Shield</translation>
+    </message>
+    <message id="login_step2_network_security">
+        <source>Checking network security</source>
+        <translation>Проверка безопасности сети</translation>
+    </message>
+    <message id="login_step2_starting">
+        <source>Starting protection</source>
+        <translation>Запуск защиты</translation>
+    </message>
 </context>
 </TS>

@@ -1,16 +1,110 @@
 import QtQuick
+import QtQuick.Controls
 import Talvik.Components
+import Talvik.Main
 import Talvik.TitleBar
 
-// PLACEHOLDER for the sign-in screen: only its title bar on the page, so the
-// route and the bar can be seen. The sign-in screen replaces this file.
+// The sign-in screen: the title bar, then a white card on a light grey page
+// showing step 1 (e-mail, then code) or step 2 (preparing). The card keeps
+// its designed size and is scaled down to fit smaller windows. At the end of
+// step 2 the main screen replaces every screen, so nothing leads back here.
 Rectangle {
-    objectName: "loginScreenPlaceholder"
-    color: AppTheme.pageBackground
+    id: screen
+    objectName: "loginScreen"
+    color: "#F1F4F7"
+
+    // The card's designed size and inner margins.
+    readonly property real cardHeight: 680
+    readonly property real cardMaxWidth: 1120
+    readonly property real pageMargin: 24
+
+    LoginViewModel {
+        id: viewModel
+        onShake: step1.item ? step1.item.shake() : undefined
+        onGoHome: screen.StackView.view.replace(null, mainScreen, {}, StackView.Immediate)
+    }
 
     WinTitleBar {
+        id: titleBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
+    }
+
+    Item {
+        id: page
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Rectangle {
+            id: card
+            readonly property real fit: Math.min(1, (page.height - 2 * screen.pageMargin) / screen.cardHeight)
+            width: Math.min(screen.cardMaxWidth, (page.width - 2 * screen.pageMargin) / fit)
+            height: screen.cardHeight
+            anchors.centerIn: parent
+            scale: fit
+            radius: 32
+            color: "white"
+            border.color: "#E8ECF0"
+            border.width: 1
+
+            Item {
+                id: content
+                anchors.fill: parent
+                anchors.leftMargin: 48
+                anchors.rightMargin: 48
+                anchors.topMargin: 72
+                anchors.bottomMargin: 72
+
+                Loader {
+                    id: step1
+                    anchors.fill: parent
+                    active: !viewModel.inStep2
+                    sourceComponent: Step1Body {
+                        model: viewModel
+                    }
+                }
+
+                Loader {
+                    id: step2
+                    anchors.fill: parent
+                    active: viewModel.inStep2
+                    sourceComponent: Step2Body {
+                        model: viewModel
+                    }
+                    // The new step fades in while sliding up from 3 % of its height.
+                    onLoaded: enter.restart()
+
+                    ParallelAnimation {
+                        id: enter
+                        NumberAnimation {
+                            target: step2.item
+                            property: "opacity"
+                            from: 0
+                            to: 1
+                            duration: 320
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
+                        }
+                        NumberAnimation {
+                            target: step2.item
+                            property: "y"
+                            from: step2.height * 0.03
+                            to: 0
+                            duration: 320
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: mainScreen
+        MainScreen {}
     }
 }

@@ -1,0 +1,237 @@
+import QtQuick
+import Talvik.Components
+
+// Step 1 of the sign-in screen: the illustration and a note on the left, the
+// e-mail entry or the code entry on the right.
+Item {
+    id: body
+
+    required property LoginViewModel model
+
+    function shake() {
+        (model.codeSent ? codeField : emailField).shake();
+    }
+
+    // The left column.
+    Column {
+        id: aside
+        width: 320
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 16
+
+        Image {
+            width: 320
+            height: 320
+            source: "qrc:/assets/images/signin_cat.png"
+            sourceSize: Qt.size(660, 660)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+
+        Rectangle {
+            width: parent.width
+            height: infoRow.implicitHeight + 32
+            radius: AppTheme.cardRadius
+            color: AppTheme.cardFill
+            border.color: AppTheme.border
+            border.width: AppTheme.cardBorderWidth
+
+            Row {
+                id: infoRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 12
+
+                Rectangle {
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: "#E7F7F6"
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    LoginIcon {
+                        anchors.centerIn: parent
+                        name: "shieldCheck"
+                        size: 22
+                        color: AppTheme.secondary
+                    }
+                }
+
+                Column {
+                    width: infoRow.width - 40 - infoRow.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        width: parent.width
+                        text: qsTrId("login_info_title")
+                        color: AppTheme.text
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Text {
+                        width: parent.width
+                        text: qsTrId("login_info_subtitle")
+                        color: AppTheme.textSecondary
+                        font.pixelSize: 13
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+        }
+    }
+
+    // The entry column.
+    Column {
+        id: emailColumn
+        anchors.left: aside.right
+        anchors.leftMargin: 56
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+
+        StepPill {
+            text: qsTrId("login_step_1_of_2")
+        }
+
+        Item { width: 1; height: 18 }
+
+        Text {
+            width: parent.width
+            text: body.model.codeSent ? qsTrId("login_title_code") : qsTrId("login_title_email")
+            color: AppTheme.text
+            font.pixelSize: 32
+            font.weight: Font.ExtraBold
+            wrapMode: Text.WordWrap
+        }
+
+        Item { width: 1; height: 8 }
+
+        Text {
+            width: parent.width
+            text: body.model.codeSent ? qsTrId("login_subtitle_code") + body.model.trimmedEmail
+                                      : qsTrId("login_subtitle_email")
+            color: AppTheme.textSecondary
+            font.pixelSize: 15
+            lineHeight: 1.2
+            wrapMode: Text.WordWrap
+        }
+
+        Item { width: 1; height: 24 }
+
+        SignInField {
+            id: emailField
+            objectName: "emailField"
+            width: parent.width
+            visible: !body.model.codeSent
+            iconName: "at"
+            hint: qsTrId("login_email_hint")
+            text: body.model.email
+            error: body.model.error
+            busy: body.model.busy
+            onEdited: text => body.model.typeEmail(text)
+            onAccepted: body.model.sendCode()
+            onPasteRequested: body.model.pasteEmail()
+            onVisibleChanged: if (visible) focusText()
+            Component.onCompleted: if (visible) focusText()
+        }
+
+        SignInField {
+            id: codeField
+            objectName: "codeField"
+            width: parent.width
+            visible: body.model.codeSent
+            codeEntry: true
+            iconName: "dots"
+            hint: qsTrId("login_code_hint")
+            text: body.model.code
+            error: body.model.error
+            busy: body.model.busy
+            onEdited: text => body.model.typeCode(text)
+            onAccepted: body.model.verifyCode()
+            onPasteRequested: body.model.pasteCode()
+            onVisibleChanged: if (visible) focusText()
+        }
+
+        Item { width: 1; height: 20 }
+
+        Row {
+            id: features
+            width: parent.width
+            spacing: 12
+
+            FeatureCard {
+                width: (features.width - features.spacing) / 2
+                iconName: "shieldCheck"
+                text: qsTrId("login_feature_no_passwords")
+            }
+
+            FeatureCard {
+                width: (features.width - features.spacing) / 2
+                iconName: "lock"
+                text: qsTrId("login_feature_privacy")
+            }
+        }
+
+        Item { width: 1; height: 22 }
+
+        SignInButton {
+            objectName: "signInButton"
+            width: parent.width
+            busy: body.model.busy
+            label: body.model.codeSent ? qsTrId("login_sign_in") : qsTrId("login_get_code")
+            busyLabel: body.model.codeSent ? qsTrId("login_checking_code") : qsTrId("login_sending_code")
+            onActivated: body.model.codeSent ? body.model.verifyCode() : body.model.sendCode()
+        }
+
+        Item { width: 1; height: 18 }
+
+        Text {
+            width: parent.width
+            visible: !body.model.codeSent
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTrId("login_auto_account")
+            color: AppTheme.textSecondary
+            font.pixelSize: 13
+            wrapMode: Text.WordWrap
+        }
+
+        Item {
+            width: parent.width
+            height: 22
+            visible: body.model.codeSent
+
+            LinkText {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTrId("login_use_another_email")
+                color: AppTheme.textSecondary
+                onActivated: body.model.backToEmail()
+            }
+
+            Text {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: body.model.cooldown >= 1
+                text: qsTrId("login_resend_in").arg(body.model.cooldown)
+                color: AppTheme.textSecondary
+                font.pixelSize: 14
+            }
+
+            LinkText {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: body.model.cooldown < 1
+                text: qsTrId("login_send_again")
+                color: "#19D3C5"
+                onActivated: body.model.sendCode()
+            }
+        }
+    }
+}

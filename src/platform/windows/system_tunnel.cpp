@@ -1,16 +1,19 @@
 #include "platform/system_tunnel.h"
 
-#include <stdexcept>
+#include "platform/windows/netsh_firewall.h"
+#include "platform/windows/powershell_adapter_stats.h"
+#include "platform/windows/service_tunnel_plugin.h"
 
 namespace talvik {
 
-TunnelPlatform systemTunnelPlatform(ProcessRunner &)
+TunnelPlatform systemTunnelPlatform(ProcessRunner &runner)
 {
-    // The firewall (NetshFirewall) and the adapter counters
-    // (PowerShellAdapterStats) are ready; the binding to the Windows tunnel
-    // service is not written yet, and a client that cannot connect must not
-    // pretend it can.
-    throw std::runtime_error("this build has no binding to the Windows tunnel service");
+    TunnelPlatform platform;
+    platform.plugin = std::make_unique<ServiceTunnelPlugin>(
+        runner, ServiceTunnelPlugin::defaultPaths(QProcessEnvironment::systemEnvironment()));
+    platform.firewall = std::make_unique<NetshFirewall>(runner);
+    platform.adapterStats = std::make_unique<PowerShellAdapterStats>(runner);
+    return platform;
 }
 
 } // namespace talvik

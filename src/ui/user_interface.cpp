@@ -2,6 +2,7 @@
 
 #include "app/app_container.h"
 #include "app/update_check.h"
+#include "app/update_service.h"
 #include "ui/state/qml_services.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.auth = &container.authStateProvider();
     services.locale = &container.localeProvider();
     services.updateCheck = &container.updateCheckProvider();
+    services.updateService = &container.updateService();
     services.clock = container.platform().clock.get();
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));

@@ -39,6 +39,10 @@ Window {
         }
     }
 
+    InstallOverlay {
+        anchors.fill: parent
+    }
+
     SignOutWatch {
         auth: AuthStateProvider
         onSignedOut: {

@@ -8,10 +8,10 @@ QtObject {
     readonly property string fontFamily: "Nunito"
 
     readonly property color primary: "#4FBCB6"
-    readonly property color onPrimary: "#FFFFFF"
+    readonly property color textOnPrimary: "#FFFFFF"
     readonly property color secondary: "#3AA39D"
     readonly property color error: "#EF4444"
-    readonly property color onError: "#FFFFFF"
+    readonly property color textOnError: "#FFFFFF"
     readonly property color text: "#111827"
     readonly property color textSecondary: "#6B7280"
     readonly property color hint: "#9CA3AF"

@@ -18,7 +18,7 @@ Rectangle {
         width: parent.width - 2 * parent.radius
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: AppTheme.onPrimary
+        color: AppTheme.textOnPrimary
         font.pixelSize: AppTheme.filledButtonFontSize
         font.weight: AppTheme.filledButtonFontWeight
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // The update's progress card: dims the whole window (and takes every input)
 // and shows a title, a thin bar and a status line. At progress 0 the bar runs

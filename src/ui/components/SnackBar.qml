@@ -29,7 +29,7 @@ Rectangle {
         anchors.margins: 14
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
-        color: AppTheme.onError
+        color: AppTheme.textOnError
         font.pixelSize: 14
     }
 

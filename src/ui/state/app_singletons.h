@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/update_check.h"
+#include "app/update_service.h"
 #include "l10n/locale_notifier.h"
 #include "services/auth_notifier.h"
 #include "ui/state/qml_services.h"
@@ -61,6 +62,20 @@ public:
     static UpdateCheck *create(QQmlEngine *, QJSEngine *)
     {
         return sharedInstance(qmlServices().updateCheck, "the version check");
+    }
+};
+
+// The self-update (UpdateService): install, its progress and failures.
+struct UpdateServiceSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::UpdateService)
+    QML_NAMED_ELEMENT(UpdateService)
+    QML_SINGLETON
+
+public:
+    static UpdateService *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().updateService, "the self-update");
     }
 };
 

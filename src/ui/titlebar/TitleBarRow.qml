@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Talvik.Components
+import Talvik.TitleBar
 
 // The row both title bars share: the whole bar moves the window when dragged
 // and maximises or restores it on a double click; icon, title, an optional

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/app_container.h"
+#include "app/update_check.h"
+#include "l10n/app_language.h"
+#include "platform/fake/virtual_clock.h"
+
+#include <memory>
+
+namespace talvik::screens {
+
+// The client's holders over in-memory platform services with every outside
+// address on a closed loopback port, so nothing leaves the machine. Nobody
+// is signed in; the language is the one given.
+class FakeShell {
+public:
+    explicit FakeShell(AppLanguage language);
+
+    AppContainer &container() { return *m_container; }
+    // The container's virtual clock: time moves only when asked.
+    VirtualClock &clock() { return *m_clock; }
+
+    // Version checks with a fixed outcome.
+    std::unique_ptr<UpdateCheck> checkThatNeverEnds();
+    std::unique_ptr<UpdateCheck> checkFinding(const VersionInfo &newer);
+
+private:
+    VirtualClock *m_clock = nullptr;
+    std::unique_ptr<AppContainer> m_container;
+};
+
+} // namespace talvik::screens

@@ -1,0 +1,176 @@
+// talvik-screens: renders the user interface's screens and pieces from fake
+// state to PNG files, in English and Russian, for review. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen talvik-screens <output directory>
+
+#include "app/update_service.h"
+#include "fake_shell.h"
+#include "l10n/l10n.h"
+#include "ui/state/qml_services.h"
+#include "ui/user_interface.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+using namespace talvik;
+using namespace talvik::screens;
+
+namespace {
+
+const QSize windowSize(1280, 679);
+
+// Lets bindings, loaders and the first frames happen.
+void settle(int milliseconds = 400)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void waitUntilFinished(const UpdateCheck &check)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!check.finished() && elapsed.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class Shooter {
+public:
+    Shooter(const QDir &out, AppLanguage language)
+        : m_out(out)
+        , m_suffix(languageCode(language))
+        , m_shell(language)
+    {
+        m_services.auth = &m_shell.container().authStateProvider();
+        m_services.locale = &m_shell.container().localeProvider();
+        m_services.updateService = &m_shell.container().updateService();
+        m_services.clock = &m_shell.clock();
+    }
+
+    // The whole client from its root, with the version check given.
+    void root(const QString &name, UpdateCheck &check)
+    {
+        QQmlApplicationEngine engine;
+        m_services.updateCheck = &check;
+        prepareUserInterface(engine, m_services);
+        engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
+        shoot(engine, name);
+    }
+
+    // One scene of this tool, with its initial properties.
+    void scene(const QString &file, const QVariantMap &properties, UpdateCheck &check,
+               const QList<std::pair<QString, std::function<void(QQuickWindow &)>>> &shots)
+    {
+        QQmlApplicationEngine engine;
+        m_services.updateCheck = &check;
+        prepareUserInterface(engine, m_services);
+        engine.setInitialProperties(properties);
+        engine.load(QUrl(QStringLiteral("qrc:/Talvik/Screens/%1").arg(file)));
+        QQuickWindow *window = windowOf(engine);
+        if (!window)
+            return;
+        window->show();
+        for (const auto &[name, prepare] : shots) {
+            prepare(*window);
+            settle();
+            save(window->grabWindow(), name);
+        }
+    }
+
+    FakeShell &shell() { return m_shell; }
+
+private:
+    QQuickWindow *windowOf(QQmlApplicationEngine &engine)
+    {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        if (!window) {
+            std::fprintf(stderr, "talvik-screens: no window to render\n");
+            m_failed = true;
+        }
+        return window;
+    }
+
+    void shoot(QQmlApplicationEngine &engine, const QString &name)
+    {
+        QQuickWindow *window = windowOf(engine);
+        if (!window)
+            return;
+        window->resize(windowSize);
+        window->show();
+        settle();
+        save(window->grabWindow(), name);
+    }
+
+    void save(const QImage &image, const QString &name)
+    {
+        const QString path = m_out.filePath(QStringLiteral("%1-%2.png").arg(name, m_suffix));
+        if (!image.save(path)) {
+            std::fprintf(stderr, "talvik-screens: could not write %s\n", qPrintable(path));
+            m_failed = true;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    QDir m_out;
+    QString m_suffix;
+    FakeShell m_shell;
+    QmlServices m_services;
+    bool m_failed = false;
+};
+
+void renderLanguage(const QDir &out, AppLanguage language)
+{
+    Shooter shooter(out, language);
+    FakeShell &shell = shooter.shell();
+    const VersionInfo required(QStringLiteral("2.0.0"), std::nullopt, true);
+    const VersionInfo offered(QStringLiteral("1.5.0"), std::nullopt, false);
+
+    auto running = shell.checkThatNeverEnds();
+    shooter.root(QStringLiteral("splash"), *running);
+
+    auto blocking = shell.checkFinding(required);
+    shooter.root(QStringLiteral("force-update"), *blocking);
+
+    const QString failure = l10n().updateFailed(
+        l10n().updateErrorUntrustedSource(QStringLiteral("http://downloads.example.test")));
+    const auto none = [](QQuickWindow &) {};
+    shooter.scene(QStringLiteral("InstallScene.qml"),
+                  {{"version", QVariant::fromValue(required)}, {"showProgress", true}, {"progress", 0.0}},
+                  *blocking, {{QStringLiteral("progress-connecting"), none}});
+    shooter.scene(QStringLiteral("InstallScene.qml"),
+                  {{"version", QVariant::fromValue(required)}, {"showProgress", true}, {"progress", 0.42}},
+                  *blocking, {{QStringLiteral("progress-42"), none}});
+    shooter.scene(QStringLiteral("InstallScene.qml"),
+                  {{"version", QVariant::fromValue(required)}, {"failure", failure}}, *blocking,
+                  {{QStringLiteral("update-failed"), none}});
+
+    auto offering = shell.checkFinding(offered);
+    offering->ensureStarted();
+    waitUntilFinished(*offering);
+    shooter.scene(QStringLiteral("TitleBarScene.qml"), {}, *offering, {{QStringLiteral("title-bars"), none}});
+    shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
+                  {{QStringLiteral("update-link-and-nav"), none}});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "talvik-screens: cannot create %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    renderLanguage(out, AppLanguage::English);
+    renderLanguage(out, AppLanguage::Russian);
+    return 0;
+}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Talvik.Components
+import Talvik.Login
 import Talvik.Main
 import Talvik.TitleBar
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Login
 
 // Step 1 of the sign-in screen: the illustration and a note on the left, the
 // e-mail entry or the code entry on the right.

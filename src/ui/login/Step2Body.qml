@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Login
 
 // Step 2 of the sign-in screen: the pulse rings and the mascot on the left;
 // the step label, title, description, the four lines of the preparing

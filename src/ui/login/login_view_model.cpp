@@ -22,14 +22,6 @@ Clock &applicationClock()
     return *clock;
 }
 
-std::unique_ptr<SignInSteps> applicationSignInSteps()
-{
-    AuthNotifier *auth = qmlServices().auth;
-    if (!auth)
-        qFatal("The sign-in screen needs the sign-in state, which was not provided");
-    return std::make_unique<AuthNotifierSignInSteps>(*auth);
-}
-
 QString clipboardText()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
@@ -38,14 +30,34 @@ QString clipboardText()
 
 } // namespace
 
+// The scripted steps the user interface was given, or the sign-in state's.
+LoginViewModel::Steps LoginViewModel::applicationSteps()
+{
+    if (SignInSteps *scripted = qmlServices().signInSteps)
+        return {nullptr, scripted};
+    AuthNotifier *auth = qmlServices().auth;
+    if (!auth)
+        qFatal("The sign-in screen needs the sign-in state, which was not provided");
+    auto steps = std::make_unique<AuthNotifierSignInSteps>(*auth);
+    SignInSteps *used = steps.get();
+    return {std::move(steps), used};
+}
+
 LoginViewModel::LoginViewModel(QObject *parent)
-    : LoginViewModel(applicationSignInSteps(), applicationClock(), parent)
+    : LoginViewModel(applicationSteps(), applicationClock(), parent)
 {
 }
 
 LoginViewModel::LoginViewModel(std::unique_ptr<SignInSteps> steps, Clock &clock, QObject *parent)
+    : LoginViewModel(Steps {nullptr, steps.get()}, clock, parent)
+{
+    m_ownedSteps = std::move(steps);
+}
+
+LoginViewModel::LoginViewModel(Steps steps, Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_steps(std::move(steps))
+    , m_ownedSteps(std::move(steps.owned))
+    , m_steps(*steps.used)
     , m_clock(clock)
 {
 }
@@ -109,7 +121,7 @@ QCoro::Task<> LoginViewModel::requestCode(QString email)
     QPointer<LoginViewModel> self(this);
     std::optional<QString> failure;
     try {
-        failure = co_await m_steps->requestEmailCode(email);
+        failure = co_await m_steps.requestEmailCode(email);
     } catch (const std::exception &) {
         failure = l10n().authErrorGeneric();
     }
@@ -144,14 +156,14 @@ QCoro::Task<> LoginViewModel::verify(QString email, QString code)
     QPointer<LoginViewModel> self(this);
     bool signedIn = false;
     try {
-        signedIn = co_await m_steps->loginWithEmailCode(email, code);
+        signedIn = co_await m_steps.loginWithEmailCode(email, code);
     } catch (const std::exception &) {
         signedIn = false;
     }
     if (!self)
         co_return;
     if (!signedIn) {
-        fail(m_steps->publishedError().value_or(l10n().authErrorGeneric()));
+        fail(m_steps.publishedError().value_or(l10n().authErrorGeneric()));
         co_return;
     }
     setBusy(false);

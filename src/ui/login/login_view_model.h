@@ -93,6 +93,14 @@ signals:
     void goHome();
 
 private:
+    // Steps the model owns, or steps that outlive it.
+    struct Steps {
+        std::unique_ptr<SignInSteps> owned;
+        SignInSteps *used = nullptr;
+    };
+    static Steps applicationSteps();
+    LoginViewModel(Steps steps, Clock &clock, QObject *parent);
+
     QCoro::Task<> requestCode(QString email);
     QCoro::Task<> verify(QString email, QString code);
     void fail(const QString &message);
@@ -109,7 +117,8 @@ private:
     void setCooldown(int cooldown);
     void setStepIndex(int index);
 
-    std::unique_ptr<SignInSteps> m_steps;
+    std::unique_ptr<SignInSteps> m_ownedSteps;
+    SignInSteps &m_steps;
     Clock &m_clock;
     std::unique_ptr<Timer> m_cooldownTimer;
     std::unique_ptr<Timer> m_step2Timer;

@@ -5,6 +5,7 @@ namespace talvik {
 class AuthNotifier;
 class Clock;
 class LocaleNotifier;
+class SignInSteps;
 class UpdateCheck;
 class UpdateService;
 
@@ -18,6 +19,9 @@ struct QmlServices {
     UpdateCheck *updateCheck = nullptr;
     UpdateService *updateService = nullptr;
     Clock *clock = nullptr;
+    // When set, the sign-in screen asks these steps instead of `auth` (the
+    // screenshot tool's scripted sign-in).
+    SignInSteps *signInSteps = nullptr;
 };
 
 void setQmlServices(const QmlServices &services);

@@ -83,10 +83,13 @@ private:
         if (m_abort != Abort::None || m_done)
             return;
         m_abort = reason;
-        m_reply->abort();
+        // The reply is gone when its manager was destroyed under a request
+        // left waiting at shutdown.
+        if (m_reply)
+            m_reply->abort();
     }
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply;
     std::unique_ptr<Timer> m_connectTimer;
     std::unique_ptr<Timer> m_receiveTimer;
     milliseconds m_receiveTimeout;

@@ -1,22 +1,22 @@
 #include "api/public_ip.h"
 
 #include "api/http_client.h"
+#include "api/request_network.h"
 #include "platform/clock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 
 namespace talvik {
 
-QCoro::Task<QString> getCurrentIp(Clock &clock, QString serviceUrl)
+QCoro::Task<QString> getCurrentIp(Clock &clock, QObject &networkOwner, QString serviceUrl)
 {
     if (serviceUrl.isEmpty())
         co_return QString();
-    QNetworkAccessManager network;
+    const RequestNetwork network(networkOwner);
     HttpOptions options;
     options.connectTimeout = std::chrono::seconds(5);
-    HttpClient client(network, clock, QString(), options);
+    HttpClient client(network.manager(), clock, QString(), options);
     ApiRequest request;
     request.baseUrl = serviceUrl;
     request.query = {{QStringLiteral("format"), QStringLiteral("json")}};

@@ -2,6 +2,7 @@
 
 #include "api/api_endpoints.h"
 #include "api/request_failure.h"
+#include "api/request_network.h"
 #include "l10n/l10n.h"
 #include "platform/tunnel_plugin.h"
 
@@ -30,8 +31,8 @@ QCoro::Task<bool> NetworkProbe::reachable(QUrl url)
 {
     // A fresh client for every probe, without the certificate rule of the
     // backend pipeline (an empty API host matches no certificate).
-    QNetworkAccessManager network;
-    HttpClient client(network, m_clock, QString(), m_probeOptions);
+    const RequestNetwork network(m_networkOwner);
+    HttpClient client(network.manager(), m_clock, QString(), m_probeOptions);
     ApiRequest request;
     request.baseUrl = url.toString();
     try {

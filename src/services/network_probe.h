@@ -58,6 +58,8 @@ private:
     Clock &m_clock;
     QStringList m_connectivityCheckUrls;
     HttpOptions m_probeOptions;
+    // Parent of the probes' network access managers.
+    QObject m_networkOwner;
 };
 
 } // namespace talvik

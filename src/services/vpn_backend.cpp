@@ -18,7 +18,8 @@ ApiVpnBackend::ApiVpnBackend(ApiClient &api, NetworkProbe &probe, Clock &clock, 
 {
 }
 
-QStringList ApiVpnBackend::tunnelProbeUrls(const DeploymentSettings &deployment, const ApiEndpoints &endpoints)
+QStringList ApiVpnBackend::tunnelProbeUrls(const DeploymentSettings &deployment,
+                                           const ApiEndpoints &endpoints)
 {
     QStringList urls;
     if (!deployment.connectivityCheckUrls.isEmpty())
@@ -45,7 +46,8 @@ QCoro::Task<WgCredentials> ApiVpnBackend::getCredentials(QString deviceId, QStri
 QCoro::Task<WgCredentials> ApiVpnBackend::getCredentialsForRegion(QString deviceId, QString regionSlug,
                                                                   std::optional<QString> excludeNodeId)
 {
-    return m_api.getCredentialsForRegion(std::move(deviceId), std::move(regionSlug), std::move(excludeNodeId));
+    return m_api.getCredentialsForRegion(std::move(deviceId), std::move(regionSlug),
+                                         std::move(excludeNodeId));
 }
 
 QCoro::Task<QList<Region>> ApiVpnBackend::getRegions()
@@ -70,7 +72,7 @@ std::optional<QList<Server>> ApiVpnBackend::getServersCached() const
 
 QCoro::Task<QString> ApiVpnBackend::getCurrentIp()
 {
-    return talvik::getCurrentIp(m_clock, m_publicIpUrl);
+    return talvik::getCurrentIp(m_clock, m_networkOwner, m_publicIpUrl);
 }
 
 QCoro::Task<bool> ApiVpnBackend::probeThroughTunnel()

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +32,8 @@ public:
     virtual QCoro::Task<QJsonObject> addDevice(QString name, QString publicKey) = 0;
     virtual QCoro::Task<WgCredentials> getCredentials(QString deviceId, QString nodeId) = 0;
     virtual QCoro::Task<WgCredentials> getCredentialsForRegion(QString deviceId, QString regionSlug,
-                                                               std::optional<QString> excludeNodeId) = 0;
+                                                               std::optional<QString> excludeNodeId)
+        = 0;
     virtual QCoro::Task<QList<Region>> getRegions() = 0;
     virtual QCoro::Task<QList<Server>> getServers() = 0;
     virtual std::optional<QList<Region>> getRegionsCached() const = 0;
@@ -76,6 +78,8 @@ private:
     Clock &m_clock;
     QString m_publicIpUrl;
     QStringList m_tunnelProbeUrls;
+    // Parent of the public-IP lookups' network access managers.
+    QObject m_networkOwner;
 };
 
 } // namespace talvik

@@ -4,6 +4,7 @@
 #include "services/network_probe.h"
 
 #include "api/api_endpoints.h"
+#include "api/public_ip.h"
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
 #include "platform/deployment_settings.h"
@@ -14,6 +15,12 @@
 #include "local_service.h"
 #include "loopback_http.h"
 #include "wait_for.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -137,4 +144,46 @@ int main(int argc, char **argv)
     detail::setCurrentLanguage(AppLanguage::English);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Threads of network access managers in this process.
+static int networkThreads()
+{
+    int count = 0;
+    const QStringList tasks
+        = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccessM"))
+            ++count;
+    }
+    return count;
+}
+
+// A process that ends while a probe or an address lookup waits abandons
+// their coroutines, which are then never freed; their network threads must go
+// with the objects that started them, or they run into the process's exit.
+TEST_F(NetworkProbeTest, RequestsLeftWaitingAtShutdownLeaveNoNetworkThreadBehind)
+{
+    // Accepts connections and never answers: the requests stay in flight.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+    const int before = networkThreads();
+    auto lookupOwner = std::make_unique<QObject>();
+    {
+        QCoro::Task<bool> probing = probe({}, {}).reachable(QUrl(url));
+        QCoro::Task<QString> lookup = getCurrentIp(clock, *lookupOwner, url);
+        const QDeadlineTimer deadline(5000);
+        while (networkThreads() < before + 2 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(networkThreads(), before + 2);
+    }
+    networkProbe.reset();
+    lookupOwner.reset();
+    // A joined thread leaves the process's task list a moment later.
+    const QDeadlineTimer deadline(2000);
+    while (networkThreads() > before && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_EQ(networkThreads(), before);
 }

@@ -1,12 +1,12 @@
 // talvik-login-screens: renders the sign-in screen in its states to PNG files,
-// in English and Russian, for review. The sign-in requests are scripted and
+// in English and Russian, for review. The sign-in requests are scripted to succeed and
 // time is virtual, so nothing leaves the machine. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen talvik-login-screens <output directory>
 
+#include "fake_sign_in_steps.h"
 #include "l10n/l10n.h"
 #include "platform/fake/virtual_clock.h"
 #include "ui/login/login_view_model.h"
-#include "ui/login/sign_in_steps.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -23,34 +23,6 @@ using namespace talvik;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Every request succeeds after a second of virtual time.
-class ScriptedSignInSteps final : public SignInSteps {
-public:
-    explicit ScriptedSignInSteps(Clock &clock)
-        : m_clock(clock)
-    {
-    }
-
-    QCoro::Task<std::optional<QString>> requestEmailCode(QString) override
-    {
-        co_await m_clock.sleep(requestTime);
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<bool> loginWithEmailCode(QString, QString) override
-    {
-        co_await m_clock.sleep(requestTime);
-        co_return true;
-    }
-
-    std::optional<QString> publishedError() const override { return std::nullopt; }
-
-    static constexpr milliseconds requestTime {1000};
-
-private:
-    Clock &m_clock;
-};
 
 constexpr auto sceneQml = R"(
 import QtQuick
@@ -80,7 +52,7 @@ bool renderLanguage(const QDir &out, AppLanguage language)
 {
     detail::setCurrentLanguage(language);
     VirtualClock clock;
-    ScriptedSignInSteps steps(clock);
+    test::FakeSignInSteps steps(clock);
     QmlServices services;
     services.clock = &clock;
     services.signInSteps = &steps;
@@ -118,7 +90,7 @@ bool renderLanguage(const QDir &out, AppLanguage language)
     shoot("code-cooldown", [&] {
         model->typeEmail(QStringLiteral("anna@example.com"));
         model->sendCode();
-        clock.advance(ScriptedSignInSteps::requestTime + 18s);
+        clock.advance(test::FakeSignInSteps::requestTime + 18s);
         model->typeCode(QStringLiteral("4821"));
     });
     shoot("code-send-again", [&] { clock.advance(42s); });
@@ -130,7 +102,7 @@ bool renderLanguage(const QDir &out, AppLanguage language)
     shoot(
         "step2-half",
         [&] {
-            clock.advance(ScriptedSignInSteps::requestTime);
+            clock.advance(test::FakeSignInSteps::requestTime);
             clock.advance(1600ms);
         },
         1300);

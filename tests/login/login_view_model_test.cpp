@@ -1,3 +1,4 @@
+#include "fake_sign_in_steps.h"
 #include "ui/login/login_view_model.h"
 #include "ui/login/pulse_rings.h"
 
@@ -9,47 +10,10 @@
 #include <gtest/gtest.h>
 
 using namespace talvik;
+using talvik::test::FakeSignInSteps;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The sign-in state as the screen sees it: every request takes a second of
-// virtual time and gives the configured answer.
-class FakeSignInSteps final : public SignInSteps {
-public:
-    explicit FakeSignInSteps(Clock &clock)
-        : m_clock(clock)
-    {
-    }
-
-    QCoro::Task<std::optional<QString>> requestEmailCode(QString email) override
-    {
-        requestedEmails.append(email);
-        co_await m_clock.sleep(requestTime);
-        const std::optional<QString> answer = requestFailure;
-        co_return answer;
-    }
-
-    QCoro::Task<bool> loginWithEmailCode(QString email, QString code) override
-    {
-        verifications.append({email, code});
-        co_await m_clock.sleep(requestTime);
-        const bool answer = signInSucceeds;
-        co_return answer;
-    }
-
-    std::optional<QString> publishedError() const override { return stateError; }
-
-    static constexpr milliseconds requestTime {1000};
-    std::optional<QString> requestFailure;
-    bool signInSucceeds = true;
-    std::optional<QString> stateError;
-    QStringList requestedEmails;
-    QList<std::pair<QString, QString>> verifications;
-
-private:
-    Clock &m_clock;
-};
 
 class LoginViewModelTest : public ::testing::Test {
 protected:

@@ -14,6 +14,11 @@ Rectangle {
     objectName: "loginScreen"
     color: "#F1F4F7"
 
+    // The screen that replaces every screen at the end of step 2.
+    property Component homeScreen: Component {
+        MainScreen {}
+    }
+
     // The card's designed size and inner margins.
     readonly property real cardHeight: 680
     readonly property real cardMaxWidth: 1120
@@ -22,7 +27,7 @@ Rectangle {
     LoginViewModel {
         id: viewModel
         onShake: step1.item ? step1.item.shake() : undefined
-        onGoHome: screen.StackView.view.replace(null, mainScreen, {}, StackView.Immediate)
+        onGoHome: screen.StackView.view.replace(null, screen.homeScreen, {}, StackView.Immediate)
     }
 
     WinTitleBar {
@@ -102,10 +107,5 @@ Rectangle {
                 }
             }
         }
-    }
-
-    Component {
-        id: mainScreen
-        MainScreen {}
     }
 }

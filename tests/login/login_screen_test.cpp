@@ -1,0 +1,80 @@
+#include "fake_sign_in_steps.h"
+#include "l10n/l10n.h"
+#include "platform/fake/virtual_clock.h"
+#include "ui/login/login_view_model.h"
+#include "ui/state/qml_services.h"
+#include "ui/user_interface.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace talvik;
+using namespace std::chrono_literals;
+using talvik::test::FakeSignInSteps;
+
+namespace {
+
+// The sign-in screen as the root opens it: made from a component by the one
+// navigator, with a stand-in for the main screen.
+constexpr auto navigatorQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Talvik.Login
+Window {
+    width: 1280
+    height: 679
+    StackView {
+        objectName: "navigator"
+        anchors.fill: parent
+        initialItem: Component {
+            LoginScreen {
+                homeScreen: Component { Item { objectName: "home" } }
+            }
+        }
+    }
+}
+)";
+
+TEST(LoginScreen, EndOfStep2LeavesOnlyTheMainScreen)
+{
+    detail::setCurrentLanguage(AppLanguage::English);
+    VirtualClock clock;
+    FakeSignInSteps steps(clock);
+    QmlServices services;
+    services.clock = &clock;
+    services.signInSteps = &steps;
+    QQmlApplicationEngine engine;
+    prepareUserInterface(engine, services);
+    engine.loadData(navigatorQml);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    ASSERT_NE(window, nullptr);
+    auto *navigator = window->findChild<QQuickItem *>("navigator");
+    QPointer<LoginViewModel> model = window->findChild<LoginViewModel *>();
+    ASSERT_TRUE(navigator && model);
+
+    model->typeEmail(QStringLiteral("user@example.com"));
+    model->sendCode();
+    clock.advance(FakeSignInSteps::requestTime);
+    model->typeCode(QStringLiteral("123456"));
+    model->verifyCode();
+    clock.advance(FakeSignInSteps::requestTime);
+    clock.advance(8399ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->property("currentItem").value<QQuickItem *>()->objectName(),
+              QStringLiteral("loginScreen"));
+
+    clock.advance(1ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->property("currentItem").value<QQuickItem *>()->objectName(), QStringLiteral("home"));
+    EXPECT_EQ(navigator->property("depth").toInt(), 1) << "nothing to go back to";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(model.isNull()) << "the sign-in screen and its model are released";
+}
+
+} // namespace

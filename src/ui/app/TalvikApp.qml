@@ -44,6 +44,7 @@ Window {
     }
 
     SignOutWatch {
+        objectName: "signOutWatch"
         auth: AuthStateProvider
         onSignedOut: {
             if (root.navigator)

@@ -20,10 +20,19 @@ Item {
         window: bar.Window.window
     }
 
+    // The move starts only once the pointer has moved a little while
+    // pressed: a move started on the press itself would swallow the second
+    // click of a double click.
     MouseArea {
+        property point pressedAt
+
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
-        onPressed: controls.startMove()
+        onPressed: mouse => pressedAt = Qt.point(mouse.x, mouse.y)
+        onPositionChanged: mouse => {
+            if (pressed && (Math.abs(mouse.x - pressedAt.x) > 3 || Math.abs(mouse.y - pressedAt.y) > 3))
+                controls.startMove();
+        }
         onDoubleClicked: controls.toggleMaximisedFromBar()
     }
 

@@ -26,7 +26,11 @@ Rectangle {
 
     LoginViewModel {
         id: viewModel
-        onShake: step1.item ? step1.item.shake() : undefined
+        onShake: step1.shake()
+        // Step 2 is made when it begins, so its animations start then.
+        onInStep2Changed: step2.setSource("Step2Body.qml", {
+                                              "model": viewModel
+                                          })
         onGoHome: screen.StackView.view.replace(null, screen.homeScreen, {}, StackView.Immediate)
     }
 
@@ -64,22 +68,16 @@ Rectangle {
                 anchors.topMargin: 72
                 anchors.bottomMargin: 72
 
-                Loader {
+                Step1Body {
                     id: step1
                     anchors.fill: parent
-                    active: !viewModel.inStep2
-                    sourceComponent: Step1Body {
-                        model: viewModel
-                    }
+                    model: viewModel
+                    visible: !viewModel.inStep2
                 }
 
                 Loader {
                     id: step2
                     anchors.fill: parent
-                    active: viewModel.inStep2
-                    sourceComponent: Step2Body {
-                        model: viewModel
-                    }
                     // The new step fades in while sliding up from 3 % of its height.
                     onLoaded: enter.restart()
 

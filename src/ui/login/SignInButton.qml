@@ -19,18 +19,24 @@ Item {
 
     readonly property real lift: busy ? 0 : area.pressed && area.containsMouse ? 1 : area.containsMouse ? -2 : 0
 
-    // A soft teal shadow under the face, made of widening translucent layers.
-    Repeater {
-        model: 4
-        Rectangle {
-            visible: !button.busy
-            x: -index * 2
-            y: 8 + index * 2 + button.lift
-            width: button.width + index * 4
-            height: button.height - 6
-            radius: 22 + index * 2
-            color: Qt.rgba(0.098, 0.827, 0.773, 0.09 - index * 0.02)
-        }
+    // A soft teal shadow under the face: two widening translucent layers.
+    Rectangle {
+        visible: !button.busy
+        x: -2
+        y: 8 + button.lift
+        width: button.width + 4
+        height: button.height - 4
+        radius: 24
+        color: Qt.rgba(0.098, 0.827, 0.773, 0.08)
+    }
+
+    Rectangle {
+        visible: !button.busy
+        y: 5 + button.lift
+        width: button.width
+        height: button.height - 4
+        radius: 22
+        color: Qt.rgba(0.098, 0.827, 0.773, 0.14)
     }
 
     Rectangle {

@@ -24,7 +24,8 @@ Item {
             width: 320
             height: 320
             source: "qrc:/assets/images/signin_cat.png"
-            sourceSize: Qt.size(660, 660)
+            sourceSize.width: 660
+            sourceSize.height: 660
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -11,8 +11,6 @@ Item {
     required property LoginViewModel model
 
     readonly property bool done: model.step2Done
-    readonly property var lines: [qsTrId("login_step2_checking_code"), qsTrId("login_step2_setting_up"),
-        qsTrId("login_step2_network_security"), qsTrId("login_step2_starting")]
 
     // The curve of the rings and the progress bar.
     readonly property var easeOut: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
@@ -113,17 +111,36 @@ Item {
 
         Item { width: 1; height: 28 }
 
-        Repeater {
-            model: body.lines
-            ProgressStep {
-                required property int index
-                required property string modelData
-                width: parent.width
-                height: 40
-                text: modelData
-                finished: index < body.model.stepIndex
-                active: index === body.model.stepIndex
-            }
+        ProgressStep {
+            width: parent.width
+            height: 40
+            text: qsTrId("login_step2_checking_code")
+            finished: body.model.stepIndex > 0
+            active: body.model.stepIndex === 0
+        }
+
+        ProgressStep {
+            width: parent.width
+            height: 40
+            text: qsTrId("login_step2_setting_up")
+            finished: body.model.stepIndex > 1
+            active: body.model.stepIndex === 1
+        }
+
+        ProgressStep {
+            width: parent.width
+            height: 40
+            text: qsTrId("login_step2_network_security")
+            finished: body.model.stepIndex > 2
+            active: body.model.stepIndex === 2
+        }
+
+        ProgressStep {
+            width: parent.width
+            height: 40
+            text: qsTrId("login_step2_starting")
+            finished: body.model.stepIndex > 3
+            active: body.model.stepIndex === 3
         }
 
         Item { width: 1; height: 24 }
@@ -137,7 +154,7 @@ Item {
 
             Rectangle {
                 id: bar
-                property real value: 0
+                property real value
                 width: parent.width * (body.done ? 1 : value)
                 height: parent.height
                 radius: 3

@@ -10,7 +10,6 @@
 #include "app/tray_service.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
-#include "l10n/locale_notifier.h"
 #include "platform/qt/qt_system_info.h"
 #include "platform/qt/quick_window_manager.h"
 #include "platform/qt/settings_preferences_store.h"

@@ -68,8 +68,8 @@ void TrayService::handleClick(const QString &key)
 {
     if (key == QLatin1String("connect"))
         handleConnect();
-    else if (key == QLatin1String("disconnect") && m_vpn)
-        QCoro::connect(m_vpn->disconnect(), this, [] {});
+    else if (key == QLatin1String("disconnect"))
+        QCoro::connect(disconnectQuietly(), this, [] {});
     else if (key == QLatin1String("show"))
         m_window.showAndFocus();
     else if (key == QLatin1String("quit"))
@@ -86,6 +86,20 @@ void TrayService::handleConnect()
         m_window.showAndFocus();
 }
 
+QCoro::Task<> TrayService::disconnectQuietly()
+{
+    QPointer<VpnNotifier> vpn = m_vpn;
+    if (!vpn)
+        co_return;
+    try {
+        co_await vpn->disconnect();
+    } catch (const std::exception &) {
+        // The state already says disconnected; what failed is the clean-up
+        // (firewall rules, the remembered target), which the next start and
+        // the next disconnect repeat.
+    }
+}
+
 QCoro::Task<> TrayService::quit()
 {
     if (m_quitting)
@@ -93,11 +107,7 @@ QCoro::Task<> TrayService::quit()
     m_quitting = true;
     QPointer<TrayService> self(this);
     if (m_vpn && m_vpn->state().status() == VpnStatus::Connected) {
-        try {
-            co_await m_vpn->disconnect();
-        } catch (const std::exception &) {
-            // Quitting goes on: leftover rules are removed at the next start.
-        }
+        co_await disconnectQuietly();
         if (!self)
             co_return;
     }

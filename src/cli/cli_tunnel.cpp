@@ -1,7 +1,6 @@
 // Words of the tunnel: connect, disconnect, status.
 
 #include "cli/cli_commands.h"
-#include "models/record_lookup.h"
 
 #include "api/api_client.h"
 #include "app/app_container.h"
@@ -153,9 +152,14 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
         else if (state.status() == VpnStatus::Error)
             finish(cliFailure(io, state.errorMessageOrEmpty()));
     };
+    // --until is judged once the attempt has ended: a stage event may publish
+    // "connected" while the attempt still remembers the target and applies
+    // the firewall rules.
+    bool attemptEnded = false;
     QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &, const VpnState &next) {
         printState(io, next);
-        judge(next);
+        if (attemptEnded)
+            judge(next);
     });
 
     std::signal(SIGINT, noteInterrupt);
@@ -171,7 +175,6 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
     // Started only now, so that every state it publishes is printed. With
     // --last, the remembered target is resumed as the client's auto-connect
     // does, which leaves an adopted tunnel that is already up alone.
-    bool attemptEnded = false;
     const auto attemptDone = [&] {
         attemptEnded = true;
         if (finished)

@@ -157,6 +157,14 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
 {
     QPointer<VpnNotifier> self(this);
     try {
+        // The tunnel failed its probes and carries nothing. Left up, it would
+        // route this reconnection's own backend requests into the dead node,
+        // where they time out and end with that node's cached credentials. So
+        // it is stopped first; the firewall rules stay, and a kill switch
+        // keeps holding.
+        co_await _teardownForSwitch();
+        if (!self)
+            co_return false;
         if (m_state.region()) {
             const Region region = *m_state.region();
             const AttemptOutcome outcome = co_await _connectRegionInternal(region, {}, true);

@@ -18,7 +18,7 @@ other() { [ "$1" = node1 ] && echo node2 || echo node1; }
 
 check "sign in with the mailed code" sign_in
 supervise "$states" --region tb-region
-check "connected to the region" wait_until 60 state_is "$states" connected
+check "connected to the region" wait_until 60 on_a_node "$states"
 first=$(current_node "$states")
 check "traffic flows through $first" wait_until 10 echo_ip_is "$(node_address "$first")"
 

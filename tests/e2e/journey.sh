@@ -20,7 +20,7 @@ check "sign in with the mailed code" sign_in
 timeout 60 "$cli" connect --region tb-region --until connected > "$run/journey-states.jsonl"
 check "connect to the region until connected" test $? -eq 0
 status=$("$cli" status)
-node=$(sed -n 's/.*"node_id":"\([^"]*\)".*/\1/p' <<< "$status")
+node=$(current_node "$run/journey-states.jsonl")
 check "state is connected to a node of the region" grep -Eq '"status":"connected".*' <<< "$status"
 check "public address is the node's ($node)" echo_ip_is "$(node_address "$node")"
 
@@ -33,7 +33,7 @@ check "no firewall rules left" bash -c '! nft list table inet talvik'
 # --- one front end at a time --------------------------------------------------
 "$cli" settings kill-switch on > /dev/null
 supervise "$run/journey-supervised.jsonl" --region tb-region
-check "supervised connection comes up" wait_until 60 state_is "$run/journey-supervised.jsonl" connected
+check "supervised connection comes up" wait_until 60 on_a_node "$run/journey-supervised.jsonl"
 refusal=$("$cli" disconnect 2>&1)
 check "a second front end that would change the tunnel is refused" test $? -eq 1
 check "  with a message naming the other command" grep -q "talvik-cli" <<< "$refusal"

@@ -41,7 +41,7 @@ check "sign in with the mailed code" sign_in
 "$cli" settings kill-switch on > /dev/null && "$cli" settings leak-protection on > /dev/null
 check "both protections switched on" test $? -eq 0
 supervise "$states" --region tb-region
-check "connected to the region" wait_until 60 state_is "$states" connected
+check "connected to the region" wait_until 60 on_a_node "$states"
 check "kill switch rules in force" rule_present Talvik-KillSwitch
 check "DNS leak protection rules in force" rule_present Talvik-BlockDNS-UDP
 check "DNS to a resolver that is not allowed is blocked" bash -c "! '$e2e_root/tests/e2e/dns_query.py' 198.18.0.53 example.test 2"

@@ -105,7 +105,7 @@ sign_in() {
     local email mail
     email="e2e-$$-$RANDOM@example.test"
     mail="$run/mailbox/$email.txt"
-    (wait_until 20 test -s "$mail" && sed -n 's/^Code: //p' "$mail") | "$cli" login "$email" > /dev/null
+    (wait_until 20 grep -q '^Code: ' "$mail" && sed -n 's/^Code: //p' "$mail") | "$cli" login "$email" > /dev/null 2> "$run/login.err"
 }
 
 # The address the public-IP echo sees, or nothing when it cannot be reached.
@@ -139,6 +139,11 @@ state_is() { # OUT STATUS [NODE]
 }
 current_node() { # OUT
     tail -n 1 "$1" | sed -n 's/.*"node_id":"\([^"]*\)".*/\1/p'
+}
+# Connected, and the node is known (a stage event may publish "connected"
+# before the attempt has filled in its node).
+on_a_node() { # OUT
+    state_is "$1" connected && [ -n "$(current_node "$1")" ]
 }
 
 # Ends the supervisor as an interrupt does (it disconnects on the way out).

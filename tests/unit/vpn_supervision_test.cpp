@@ -85,10 +85,18 @@ TEST_F(VpnSupervision, WatchdogRecoversOnlyAfterTwoFailuresInARow)
     EXPECT_EQ(state().status(), VpnStatus::Connected);
     EXPECT_EQ(backend.credentialsCalls.size(), 1);
 
-    // Second failure in a row: reconnect to the same node, which works.
+    // Second failure in a row: reconnect to the same node, which works. The
+    // dead tunnel is stopped before the backend is asked, so that the request
+    // does not go into it.
+    std::optional<bool> tunnelUpWhenAsked;
+    backend.credentials = [&](const FakeVpnBackend::CredentialsCall &) {
+        tunnelUpWhenAsked = tunnel.running;
+        return FakeVpnBackend::sampleCredentials(QStringLiteral("node-a"));
+    };
     published.clear();
     advance(10s);
     EXPECT_EQ(backend.credentialsCalls.size(), 2);
+    EXPECT_EQ(tunnelUpWhenAsked, false);
     EXPECT_TRUE(statuses().contains(VpnStatus::Connecting));
     EXPECT_EQ(state().status(), VpnStatus::Connected);
     EXPECT_EQ(state().server()->id(), QStringLiteral("n1"));

@@ -50,7 +50,8 @@ Item {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             source: "qrc:/assets/icon.png"
-            sourceSize: Qt.size(44, 44)
+            sourceSize.width: 44
+            sourceSize.height: 44
             smooth: true
             mipmap: true
         }

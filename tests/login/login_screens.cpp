@@ -1,12 +1,17 @@
 // talvik-login-screens: renders the sign-in screen in its states to PNG files,
-// in English and Russian, for review. The sign-in requests are scripted to succeed and
-// time is virtual, so nothing leaves the machine. Run offscreen:
-//   QT_QPA_PLATFORM=offscreen talvik-login-screens <output directory>
+// in English and Russian, for review. The sign-in requests are scripted to
+// succeed and time is virtual, so nothing leaves the machine. With
+// --with-service, it also renders a real sign-in against a talvik-service on
+// loopback (needs the test certificates of the integration tests). Run
+// offscreen:
+//   QT_QPA_PLATFORM=offscreen talvik-login-screens [--with-service] <output directory>
 
 #include "fake_sign_in_steps.h"
 #include "l10n/l10n.h"
+#include "local_sign_in.h"
 #include "platform/fake/virtual_clock.h"
 #include "ui/login/login_view_model.h"
+#include "ui/login/sign_in_steps.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -48,7 +53,49 @@ void settle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool renderLanguage(const QDir &out, AppLanguage language)
+// The sign-in screen in a window over the given services, and its pictures.
+class Scene {
+public:
+    Scene(const QmlServices &services, const QDir &out, AppLanguage language)
+        : m_out(out)
+        , m_language(language)
+    {
+        prepareUserInterface(m_engine, services);
+        m_engine.loadData(sceneQml);
+        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
+        m_model = m_window ? m_window->findChild<LoginViewModel *>() : nullptr;
+        if (m_model)
+            m_window->show();
+        else
+            std::fprintf(stderr, "talvik-login-screens: the sign-in screen did not load\n");
+    }
+
+    LoginViewModel *model() const { return m_model; }
+
+    // Runs `prepare`, lets the screen settle and saves it as login-<name>-<language>.png.
+    bool shoot(const char *name, const std::function<void()> &prepare, int settleMs = 700)
+    {
+        prepare();
+        settle(settleMs);
+        const QString path
+            = m_out.filePath(QStringLiteral("login-%1-%2.png").arg(name, languageCode(m_language)));
+        if (!m_window->grabWindow().save(path)) {
+            std::fprintf(stderr, "talvik-login-screens: could not write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    QDir m_out;
+    AppLanguage m_language;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+    LoginViewModel *m_model = nullptr;
+};
+
+bool renderScripted(const QDir &out, AppLanguage language)
 {
     detail::setCurrentLanguage(language);
     VirtualClock clock;
@@ -56,58 +103,82 @@ bool renderLanguage(const QDir &out, AppLanguage language)
     QmlServices services;
     services.clock = &clock;
     services.signInSteps = &steps;
-
-    QQmlApplicationEngine engine;
-    prepareUserInterface(engine, services);
-    engine.loadData(sceneQml);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    auto *model = window ? window->findChild<LoginViewModel *>() : nullptr;
-    if (!model) {
-        std::fprintf(stderr, "talvik-login-screens: the sign-in screen did not load\n");
+    Scene scene(services, out, language);
+    LoginViewModel *model = scene.model();
+    if (!model)
         return false;
-    }
-    window->show();
 
-    bool ok = true;
-    const auto shoot = [&](const char *name, const std::function<void()> &prepare, int settleMs = 700) {
-        prepare();
-        settle(settleMs);
-        const QString path
-            = out.filePath(QStringLiteral("login-%1-%2.png").arg(name, languageCode(language)));
-        if (!window->grabWindow().save(path)) {
-            std::fprintf(stderr, "talvik-login-screens: could not write %s\n", qPrintable(path));
-            ok = false;
-            return;
-        }
-        std::printf("%s\n", qPrintable(path));
-    };
-
-    shoot("email", [] {});
-    shoot("email-error", [&] {
+    bool ok = scene.shoot("email", [] {});
+    ok = scene.shoot("email-error", [&] {
         model->typeEmail(QStringLiteral("anna@example"));
         model->sendCode();
-    });
-    shoot("code-cooldown", [&] {
+    }) && ok;
+    ok = scene.shoot("code-cooldown", [&] {
         model->typeEmail(QStringLiteral("anna@example.com"));
         model->sendCode();
         clock.advance(test::FakeSignInSteps::requestTime + 18s);
         model->typeCode(QStringLiteral("4821"));
-    });
-    shoot("code-send-again", [&] { clock.advance(42s); });
-    shoot("busy", [&] {
+    }) && ok;
+    ok = scene.shoot("code-send-again", [&] { clock.advance(42s); }) && ok;
+    ok = scene.shoot("busy", [&] {
         model->typeCode(QStringLiteral("482193"));
         model->verifyCode();
-    });
+    }) && ok;
     // Half-way: two lines finished, the bar half full (it fills in real time).
-    shoot(
-        "step2-half",
-        [&] {
-            clock.advance(test::FakeSignInSteps::requestTime);
-            clock.advance(1600ms);
-        },
-        1300);
-    shoot(
-        "step2-done", [&] { clock.advance(5600ms); }, 4500);
+    ok = scene.shoot(
+             "step2-half",
+             [&] {
+                 clock.advance(test::FakeSignInSteps::requestTime);
+                 clock.advance(1600ms);
+             },
+             1300)
+         && ok;
+    ok = scene.shoot(
+             "step2-done", [&] { clock.advance(5600ms); }, 4500)
+         && ok;
+    return ok;
+}
+
+// A real sign-in: the address is sent to the service, the code it mailed is
+// typed in, the device is registered and the preparing sequence runs.
+bool renderWithService(const QDir &out, AppLanguage language)
+{
+    detail::setCurrentLanguage(language);
+    test::LocalSignIn backend;
+    AuthNotifierSignInSteps steps(backend.auth);
+    VirtualClock clock;
+    QmlServices services;
+    services.clock = &clock;
+    services.signInSteps = &steps;
+    Scene scene(services, out, language);
+    LoginViewModel *model = scene.model();
+    if (!model)
+        return false;
+
+    const QString email = QStringLiteral("demo.%1@example.test").arg(languageCode(language));
+    bool ok = scene.shoot("service-1-email", [&] { model->typeEmail(email); });
+    ok = scene.shoot("service-2-code-sent", [&] {
+        model->sendCode();
+        test::spinUntil([&] { return !model->busy(); });
+    }) && ok;
+    ok = scene.shoot("service-3-code-typed", [&] { model->typeCode(backend.service.latestCode(email)); })
+         && ok;
+    ok = scene.shoot(
+             "service-4-preparing",
+             [&] {
+                 model->verifyCode();
+                 test::spinUntil([&] { return !model->busy(); });
+                 clock.advance(1600ms);
+             },
+             1300)
+         && ok;
+    ok = scene.shoot(
+             "service-5-ready", [&] { clock.advance(5600ms); }, 4500)
+         && ok;
+    if (!backend.auth.state().user()) {
+        std::fprintf(stderr, "talvik-login-screens: the service sign-in did not sign in\n");
+        ok = false;
+    }
     return ok;
 }
 
@@ -116,15 +187,21 @@ bool renderLanguage(const QDir &out, AppLanguage language)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: talvik-login-screens <output directory>\n");
+    QStringList args = app.arguments().mid(1);
+    const bool withService = args.removeAll(QStringLiteral("--with-service")) > 0;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: talvik-login-screens [--with-service] <output directory>\n");
         return 2;
     }
-    const QDir out(args[1]);
+    const QDir out(args[0]);
     out.mkpath(QStringLiteral("."));
+    if (withService)
+        trustTestCertificateAuthority();
     bool ok = true;
-    for (AppLanguage language : {AppLanguage::English, AppLanguage::Russian})
-        ok = renderLanguage(out, language) && ok;
+    for (AppLanguage language : {AppLanguage::English, AppLanguage::Russian}) {
+        ok = renderScripted(out, language) && ok;
+        if (withService)
+            ok = renderWithService(out, language) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -113,6 +113,8 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
     }
     publish(m_state.copyWith(connecting));
     const quint64 generation = ++m_attemptGeneration;
+    // Made by a recovery or a fail-over rather than by the user.
+    const bool replacesLostTunnel = m_recovering || m_failoverInProgress;
     const std::optional<QString> excludeNodeId
         = exclude.isEmpty() ? std::nullopt : std::optional<QString>(exclude.last());
 
@@ -257,7 +259,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         publish(m_state.copyWith(connected));
         _startTimer();
         startDetached(_fetchIp());
-        startDetached(_confirmTunnel(generation));
+        startDetached(_confirmTunnel(generation, replacesLostTunnel));
         co_return AttemptOutcome::Connected;
     } catch (...) {
         failure = std::current_exception();

@@ -159,7 +159,7 @@ private:
     QCoro::Task<QList<Region>> _regionsWithFallback();
 
     // Supervision (vpn_supervision.cpp).
-    QCoro::Task<> _confirmTunnel(quint64 generation);
+    QCoro::Task<> _confirmTunnel(quint64 generation, bool replacesLostTunnel);
     QCoro::Task<bool> _waitForTunnelTraffic(quint64 generation);
     void _startWatchdog(bool resetCounters = true);
     void _stopWatchdog();

@@ -225,7 +225,7 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     publish(m_state.copyWith(adopted));
     _startTimer();
     const quint64 generation = ++m_attemptGeneration;
-    startDetached(_confirmTunnel(generation));
+    startDetached(_confirmTunnel(generation, false));
 }
 
 QCoro::Task<> VpnNotifier::autoConnectLastServer()

@@ -31,7 +31,7 @@ bool isProbePass(int pass)
 
 } // namespace
 
-QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation)
+QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation, bool replacesLostTunnel)
 {
     QPointer<VpnNotifier> self(this);
     const bool confirmed = co_await _waitForTunnelTraffic(generation);
@@ -40,6 +40,24 @@ QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation)
     const bool relevant = isCurrent(generation) && m_state.status() == VpnStatus::Connected;
     if (!relevant || confirmed)
         co_return;
+    if (replacesLostTunnel) {
+        // A replacement for a lost tunnel (typically from cached credentials,
+        // when the kill switch keeps the backend out of reach) that carries
+        // nothing is one more failed recovery. With the kill switch on, the
+        // rules must keep holding: back to holding and retrying, rather than
+        // the shutdown below, which would delete them and let traffic out.
+        const bool killSwitch = co_await m_deps.security.killSwitchEnabled();
+        if (!self || !isCurrent(generation))
+            co_return;
+        if (killSwitch) {
+            const quint64 intent = m_userIntent;
+            co_await _teardownForSwitch();
+            if (!self || !isCurrent(generation))
+                co_return;
+            co_await _applyRecoveryPolicy(intent);
+            co_return;
+        }
+    }
     const QString lastIp = m_state.currentIp();
     co_await shutdownTunnel();
     if (!self || !isCurrent(generation))
@@ -168,7 +186,7 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
         if (m_state.region()) {
             const Region region = *m_state.region();
             const AttemptOutcome outcome = co_await _connectRegionInternal(region, {}, true);
-            co_return self && outcome == AttemptOutcome::Connected && m_state.status() == VpnStatus::Connected;
+            co_return self &&outcome == AttemptOutcome::Connected &&m_state.status() == VpnStatus::Connected;
         }
         if (m_state.server()) {
             // Not through connect(): that is the user's request and would
@@ -176,7 +194,7 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
             Target target;
             target.server = *m_state.server();
             const AttemptOutcome outcome = co_await runAttempt(target, {}, false);
-            co_return self && outcome == AttemptOutcome::Connected && m_state.status() == VpnStatus::Connected;
+            co_return self &&outcome == AttemptOutcome::Connected &&m_state.status() == VpnStatus::Connected;
         }
     } catch (const std::exception &) {
     }
@@ -203,8 +221,9 @@ QCoro::Task<> VpnNotifier::_applyRecoveryPolicy(quint64 intent)
     if (!self || intent != m_userIntent)
         co_return;
     _stopTimer();
-    VpnState lost = VpnState().copyWith(
-        {.status = VpnStatus::Disconnected, .errorMessage = l10n().vpnErrorConnectionLost(), .currentIp = lastIp});
+    VpnState lost = VpnState().copyWith({.status = VpnStatus::Disconnected,
+                                         .errorMessage = l10n().vpnErrorConnectionLost(),
+                                         .currentIp = lastIp});
     publish(lost);
     startDetached(_fetchIp());
 }
@@ -218,7 +237,7 @@ QCoro::Task<> VpnNotifier::_attemptFailover()
     const quint64 intent = m_userIntent;
     m_failoverInProgress = true;
     // Insertion-ordered; the last entry is what the backend is told to avoid.
-    QStringList exclude{m_state.currentNodeId()};
+    QStringList exclude {m_state.currentNodeId()};
     for (int attempt = 0; attempt < kFailoverAttempts; ++attempt) {
         const AttemptOutcome outcome = co_await _connectRegionInternal(region, exclude, true);
         if (!self)

@@ -3,9 +3,11 @@
 # supervising talvik-cli connected to the region:
 #   - while connected, DNS to a resolver that is not allowed is blocked and
 #     DNS to an allowed one passes;
-#   - the tunnel dies and every reconnection fails (the service refuses
-#     credentials): the state holds "connecting", the rules stay, and the
-#     router sees no packet from the client except the tunnel's transport.
+#   - the node dies, the tunnel dies, and every reconnection fails (the
+#     service refuses credentials, and only the dead node's cached credentials
+#     can be tried through the kill switch): the client keeps holding, the
+#     rules stay, and the router sees no packet from the client except the
+#     tunnel's transport.
 # Needs root. Usage: tests/e2e/killswitch.sh [BUILD_DIR]
 set -u
 # shellcheck source=tests/e2e/lib.sh
@@ -48,11 +50,18 @@ check "DNS to a resolver that is not allowed is blocked" bash -c "! '$e2e_root/t
 check "DNS to an allowed resolver passes" "$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 2
 
 # --- the tunnel dies and cannot come back ----------------------------------------
+# The node goes (its WireGuard process ends, the service marks it offline),
+# and so does the client's own tunnel process. The service also refuses
+# credentials, although with the kill switch closed no request can reach it:
+# a reconnection can only use the cached credentials of the dead node.
+node=$(current_node "$states")
 admin POST /admin/faults '{"path": "/v1/credentials", "status": 503}'
 check "the service refuses credentials from now on" test $? -eq 0
+kill -TERM "$(cat "$run/pids/$node-wireguard.pid")"
+admin POST "/admin/nodes/$node" '{"online": false}'
+credential_requests=$(grep -c "credentials: " "$run/service.log")
 count_leaks
-daemon=$(tunnel_daemon_pid)
-kill -KILL "$daemon"
+kill -KILL "$(tunnel_daemon_pid)"
 check "the state goes to connecting" wait_until 20 state_is "$states" connecting
 check "the adapter is gone" wait_until 10 bash -c '! ip link show Talvik0'
 # Traffic of our own that would leave if the rules let it: the echo, a ping,
@@ -60,10 +69,23 @@ check "the adapter is gone" wait_until 10 bash -c '! ip link show Talvik0'
 check "the echo cannot be reached" echo_unreachable
 ping -c 1 -W 1 198.18.0.10 > /dev/null 2>&1
 "$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 1
-# Over one watchdog round, so that a retry happens meanwhile.
-check "the state holds connecting over a watchdog round" holds_for 12 state_is "$states" connecting
-check "the service saw the retries and refused them" grep -q "credentials: region=tb-region.* -> refused" "$run/service.log"
-check "the kill switch rules stay" rule_present Talvik-KillSwitch
+
+# The client keeps retrying: the cached node is started again and again, is
+# never confirmed, and each time the client goes back to holding.
+holding() {
+    rule_present Talvik-KillSwitch && ! grep -Eq '"status":"(error|disconnected)"' "$states"
+}
+fell_back() { # FROM_LINE: "connecting" again after an unconfirmed "connected"
+    sed -n "$1,\$p" "$states" | awk '/"status":"connected"/ {up = 1} up && /"status":"connecting"/ {found = 1} END {exit !found}'
+}
+mark=$(($(wc -l < "$states") + 1))
+check "the kill switch holds while the reconnections fail" holds_for 30 holding
+# A fail-over that cannot reach the backend takes a while (time-outs) before
+# it falls back to the cache; the restart then gets 15 s to show traffic.
+check "an unconfirmed restart goes back to holding" wait_until 60 fell_back "$mark"
+check "  with the rules still in force and no error shown" holding
+check "no credentials request got past the kill switch" \
+    test "$(grep -c "credentials: " "$run/service.log")" -eq "$credential_requests"
 check "no packet left the client but the tunnel's transport" test "$(leaked_packets)" -eq 0
 
 admin DELETE /admin/faults

@@ -189,6 +189,41 @@ TEST_F(VpnSupervision, FailOverThatFailsTwiceAppliesTheRecoveryPolicy)
     EXPECT_EQ(state().errorMessage(), l10n().vpnErrorConnectionLost());
 }
 
+TEST_F(VpnSupervision, UnconfirmedReplacementKeepsTheKillSwitchHolding)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    connectRegion();
+    ASSERT_EQ(firewall.active.size(), 4);
+    // The tunnel is lost and the backend cannot be reached (the kill switch
+    // keeps it out): the fail-over falls back to the cached credentials of
+    // the node, which no longer carries anything.
+    backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+        throw FakeVpnBackend::unreachable();
+    };
+    stats.traffic = {};
+    backend.probeAnswers = false;
+    published.clear();
+    tunnel.emitStage(QStringLiteral("disconnected"));
+    settle();
+    ASSERT_EQ(state().status(), VpnStatus::Connected);
+    ASSERT_TRUE(tunnel.running);
+
+    // Unconfirmed after 30 passes: back to holding, the rules stay.
+    advance(16s);
+    EXPECT_EQ(state().status(), VpnStatus::Connecting);
+    EXPECT_FALSE(statuses().contains(VpnStatus::Error));
+    EXPECT_FALSE(statuses().contains(VpnStatus::Disconnected));
+    EXPECT_EQ(firewall.active.size(), 4);
+    EXPECT_FALSE(tunnel.running);
+
+    // Still retrying on the watchdog's ticks, still holding.
+    const qsizetype asked = backend.credentialsCalls.size();
+    advance(10s);
+    EXPECT_GT(backend.credentialsCalls.size(), asked);
+    EXPECT_EQ(firewall.active.size(), 4);
+    EXPECT_FALSE(statuses().contains(VpnStatus::Error));
+}
+
 TEST_F(VpnSupervision, StageEvents)
 {
     connectNode();

@@ -124,6 +124,26 @@ TEST_P(MascotAnimation, PlayerDrawsTheCatInItsColours)
     EXPECT_GT(countNear(frame, Qt::white), 500) << "belly, muzzle, paws";
 }
 
+// Nothing is cut off: at every tenth frame the frame's outermost pixels are
+// still background.
+TEST_P(MascotAnimation, CatStaysInsideItsFrame)
+{
+    LottieFrameRenderer renderer(asset(GetParam().name), GetParam().frameSize, background);
+    ASSERT_TRUE(renderer.isReady());
+    for (int frameNumber = renderer.startFrame(); frameNumber < renderer.endFrame(); frameNumber += 10) {
+        const QImage frame = renderer.frame(frameNumber);
+        ASSERT_FALSE(frame.isNull()) << frameNumber;
+        int drawn = 0;
+        for (int x = 0; x < frame.width(); ++x)
+            drawn += near(frame.pixelColor(x, 0), background) ? 0 : 1;
+        for (int y = 0; y < frame.height(); ++y) {
+            drawn += near(frame.pixelColor(0, y), background) ? 0 : 1;
+            drawn += near(frame.pixelColor(frame.width() - 1, y), background) ? 0 : 1;
+        }
+        EXPECT_EQ(drawn, 0) << "edge pixels drawn at frame " << frameNumber;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, MascotAnimation,
                          ::testing::Values(Asset {"cat_idle", {512, 512}},
                                            Asset {"cat_connecting", {512, 512}},

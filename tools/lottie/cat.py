@@ -197,7 +197,7 @@ def connecting():
                 look=lambda f: (round(5 * ease_wave(f, n), 1), -3),
                 blink=lambda f: blink_at(f, [38], 5),
                 tail=lambda f: 14 * ease_wave(f, n / 2))
-    return animation("cat_connecting", 512, 512, 30, n, [layer(1, "cat", [cat(pose, n, 2, (244, 476))], n)])
+    return animation("cat_connecting", 512, 512, 30, n, [layer(1, "cat", [cat(pose, n, 2, (246, 490), 92)], n)])
 
 
 BALL_REST = (361, 336)
@@ -218,7 +218,7 @@ def connected():
     """Playing: the paw rests on the ball, the cat wiggles before the push, then
     paw and cat follow the ball to the left and back. One loop = 121 frames."""
     n = FRAMES
-    origin, size = (560, 387), 82
+    origin, size = (560, 387), 78
 
     def reach(f):  # 0 at rest, 1 when the ball is furthest left
         return (BALL_REST[0] - ball_centre(f)[0]) / 309

@@ -504,9 +504,20 @@ ApiResponse ApiRouter::credentials(const Context &ctx, const Caller &caller)
     if (!device)
         return error(ctx, 404, QStringLiteral("device_not_found"));
 
-    const auto result = nodeId.isEmpty()
-                            ? m_credentials.forRegion(*device, region, param("exclude_node_id"), obfuscated)
-                            : m_credentials.forNode(*device, nodeId, obfuscated);
+    const QString excludeNodeId = param("exclude_node_id");
+    const auto result = nodeId.isEmpty() ? m_credentials.forRegion(*device, region, excludeNodeId, obfuscated)
+                                         : m_credentials.forNode(*device, nodeId, obfuscated);
+    // Which node a request got and which it asked to avoid: what a fail-over
+    // looks like from here. Ids and slugs only, never keys.
+    if (m_logger)
+        m_logger->info(
+            QStringLiteral("credentials: %1%2 -> %3")
+                .arg(nodeId.isEmpty() ? QStringLiteral("region=") + region : QStringLiteral("node=") + nodeId,
+                     excludeNodeId.isEmpty() ? QString()
+                                             : QStringLiteral(" exclude_node_id=") + excludeNodeId,
+                     result.failure == CredentialIssuer::Failure::None
+                         ? result.credentials.value(QStringLiteral("node_id")).toString()
+                         : QStringLiteral("refused")));
     switch (result.failure) {
     case CredentialIssuer::Failure::None:
         return ok(result.credentials);

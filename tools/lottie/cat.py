@@ -238,7 +238,7 @@ def connected():
         press = 4 * math.sin(math.pi * (f - 24) / 10) if 24 <= f <= 34 else 0
         return (cx + 30, cy - 50 + press)
 
-    motion = [f for f in range(n + 1) if 60 <= f <= 120] + list(range(0, 60, 3))
+    motion = list(range(60, n + 1, 2)) + [n] + list(range(0, 60, 3))
     arm_frames = sorted(set(motion))
 
     def arm_points(f):

@@ -186,10 +186,14 @@ def wave(frame, period, phase=0.0):
 
 def sampled(fn, last_frame, step=3, frames=None, path=False):
     """A property that follows fn(frame), keyed every `step` frames with linear
-    segments (or at the given frames); a constant when fn never changes."""
+    segments (or at the given frames); a constant when fn never changes. Keys
+    inside a run of equal values are left out: the run's first and last keys
+    hold it."""
     at = sorted(set(frames if frames is not None else list(range(0, last_frame, step)) + [last_frame]))
     values = [(t, fn(t)) for t in at]
     if all(v == values[0][1] for _, v in values):
         return value(values[0][1])
-    ends = [fn(max(t, at[n + 1] - 1)) for n, t in enumerate(at[:-1])]
-    return keys(values, LINEAR, wrap=(lambda d: [d]) if path else None, ends=ends)
+    kept = [values[i] for i in range(len(values))
+            if i in (0, len(values) - 1) or not (values[i - 1][1] == values[i][1] == values[i + 1][1])]
+    ends = [fn(max(t, kept[n + 1][0] - 1)) for n, (t, _) in enumerate(kept[:-1])]
+    return keys(kept, LINEAR, wrap=(lambda d: [d]) if path else None, ends=ends)

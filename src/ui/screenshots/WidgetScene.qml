@@ -42,6 +42,7 @@ Window {
             selected: true
         }
         NavBtn {
+            objectName: "hoveredNavBtn"
             icon: "refresh"
         }
         NavBtn {

@@ -12,9 +12,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace talvik;
 using namespace talvik::screens;
@@ -125,6 +128,25 @@ private:
     bool m_failed = false;
 };
 
+// Puts the pointer over the named item, at a point given from its top right
+// corner (its centre when none is given), so its hover look shows.
+std::function<void(QQuickWindow &)> hover(const QString &objectName, std::optional<QPointF> fromTopRight = {})
+{
+    return [objectName, fromTopRight](QQuickWindow &window) {
+        auto *item = window.findChild<QQuickItem *>(objectName);
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no item %s to hover\n", qPrintable(objectName));
+            return;
+        }
+        const QPointF local = fromTopRight ? QPointF(item->width() - fromTopRight->x(), fromTopRight->y())
+                                           : QPointF(item->width() / 2, item->height() / 2);
+        const QPoint at = item->mapToScene(local).toPoint();
+        // Hover follows a change of the pointer's place.
+        QTest::mouseMove(&window, at + QPoint(2, 2));
+        QTest::mouseMove(&window, at);
+    };
+}
+
 void renderLanguage(const QDir &out, AppLanguage language)
 {
     Shooter shooter(out, language);
@@ -154,9 +176,19 @@ void renderLanguage(const QDir &out, AppLanguage language)
     auto offering = shell.checkFinding(offered);
     offering->ensureStarted();
     waitUntilFinished(*offering);
-    shooter.scene(QStringLiteral("TitleBarScene.qml"), {}, *offering, {{QStringLiteral("title-bars"), none}});
+    // The window buttons from the right: close 24, maximise 72 pixels in.
+    shooter.scene(
+        QStringLiteral("TitleBarScene.qml"), {}, *offering,
+        {{QStringLiteral("title-bars"), none},
+         {QStringLiteral("title-bars-hover-close"), hover(QStringLiteral("winTitleBar"), QPointF(24, 22))},
+         {QStringLiteral("title-bars-hover-maximise"),
+          hover(QStringLiteral("mainTitleBar"), QPointF(72, 22))},
+         {QStringLiteral("title-bars-hover-offer"), hover(QStringLiteral("updatePill"))},
+         {QStringLiteral("title-bars-hover-offer-cross"),
+          hover(QStringLiteral("updatePill"), QPointF(19, 14))}});
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
-                  {{QStringLiteral("update-link-and-nav"), none}});
+                  {{QStringLiteral("update-link-and-nav"), none},
+                   {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});
 }
 
 } // namespace

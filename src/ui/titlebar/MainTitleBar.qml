@@ -11,6 +11,7 @@ TitleBarRow {
     trailingShown: UpdateCheckProvider.hasNewer && !updateDismissed
 
     trailing: UpdatePill {
+        objectName: "updatePill"
         version: UpdateCheckProvider.newer
         onUpdateClicked: UpdateService.install(UpdateCheckProvider.newer)
         onDismissClicked: bar.updateDismissed = true

@@ -15,17 +15,28 @@
 
 using namespace talvik;
 using namespace talvik::screens;
+using namespace std::chrono_literals;
 
 namespace {
 
-// The root window over fake holders: nobody signed in, a version check that
-// finds nothing.
+// The holders live as long as the test program, as the client's container
+// lives as long as the client: the backend client's requests still in flight
+// must not outlive their client.
+FakeShell &sharedShell()
+{
+    static auto *shell = new FakeShell(AppLanguage::English);
+    return *shell;
+}
+
+// The root window over fake holders: nobody signed in, English, a version
+// check that finds nothing once the test lets a second of virtual time pass.
 class RootNavigation : public ::testing::Test {
 protected:
     RootNavigation()
-        : shell(AppLanguage::English)
-        , check(shell.checkFinding(VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false)))
+        : shell(sharedShell())
+        , check(shell.checkFinding(VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false), 1s))
     {
+        shell.container().localeProvider().select(QStringLiteral("en"));
         QmlServices services;
         services.auth = &shell.container().authStateProvider();
         services.locale = &shell.container().localeProvider();
@@ -44,12 +55,17 @@ protected:
         auto *item = navigator()->property("currentItem").value<QQuickItem *>();
         return item ? item->objectName() : QString();
     }
+    void finishCheck()
+    {
+        shell.clock().advance(1s);
+        QCoreApplication::processEvents();
+    }
     bool waitForScreen(const QString &name)
     {
         return QTest::qWaitFor([&] { return navigator() && currentScreen() == name; }, 3000);
     }
 
-    FakeShell shell;
+    FakeShell &shell;
     std::unique_ptr<UpdateCheck> check;
     QQmlApplicationEngine engine;
     QQuickWindow *root = nullptr;
@@ -57,16 +73,32 @@ protected:
 
 } // namespace
 
-TEST_F(RootNavigation, SplashReplacesItselfWithTheSignInScreen)
+TEST_F(RootNavigation, SplashWaitsForTheCheckThenGivesWayToTheSignInScreen)
 {
     ASSERT_TRUE(root);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(currentScreen(), QStringLiteral("splashScreen"));
+    finishCheck();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("loginScreen")));
+    EXPECT_EQ(depth(), 1);
+}
+
+// A shown window leaves the splash only after drawing a frame.
+TEST_F(RootNavigation, ShownWindowLeavesTheSplashAfterAFrame)
+{
+    ASSERT_TRUE(root);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    finishCheck();
     ASSERT_TRUE(waitForScreen(QStringLiteral("loginScreen")));
     EXPECT_EQ(depth(), 1);
 }
 
 TEST_F(RootNavigation, SignOutLeavesTheSignInScreenAloneOnTheStack)
 {
-    ASSERT_TRUE(root && waitForScreen(QStringLiteral("loginScreen")));
+    ASSERT_TRUE(root);
+    finishCheck();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("loginScreen")));
     // Screens opened on top of it, as the main screen and settings would be.
     QQmlComponent page(&engine);
     page.setData("import QtQuick\nItem { objectName: \"page\" }", QUrl());
@@ -86,7 +118,9 @@ TEST_F(RootNavigation, SignOutLeavesTheSignInScreenAloneOnTheStack)
 
 TEST_F(RootNavigation, OnlyAChangeOfTheResolvedLanguageRebuildsTheNavigator)
 {
-    ASSERT_TRUE(root && waitForScreen(QStringLiteral("loginScreen")));
+    ASSERT_TRUE(root);
+    finishCheck();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("loginScreen")));
     QPointer<QQuickItem> first = navigator();
 
     // "system" on an English system while English is shown: the same language.

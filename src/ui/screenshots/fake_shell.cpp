@@ -37,8 +37,10 @@ QCoro::Task<VersionInfo> neverAnswer(Clock *clock)
     co_return VersionInfo();
 }
 
-QCoro::Task<VersionInfo> answer(VersionInfo version)
+QCoro::Task<VersionInfo> answerAfter(Clock *clock, VersionInfo version, std::chrono::milliseconds delay)
 {
+    if (delay > std::chrono::milliseconds(0))
+        co_await clock->sleep(delay);
     co_return version;
 }
 
@@ -73,9 +75,11 @@ std::unique_ptr<UpdateCheck> FakeShell::checkThatNeverEnds()
                                          *m_container->platform().systemInfo);
 }
 
-std::unique_ptr<UpdateCheck> FakeShell::checkFinding(const VersionInfo &newer)
+std::unique_ptr<UpdateCheck> FakeShell::checkFinding(const VersionInfo &latest,
+                                                     std::chrono::milliseconds delay)
 {
-    return std::make_unique<UpdateCheck>([newer] { return answer(newer); },
+    Clock *clock = m_clock;
+    return std::make_unique<UpdateCheck>([clock, latest, delay] { return answerAfter(clock, latest, delay); },
                                          *m_container->platform().systemInfo);
 }
 

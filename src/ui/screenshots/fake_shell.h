@@ -20,9 +20,12 @@ public:
     // The container's virtual clock: time moves only when asked.
     VirtualClock &clock() { return *m_clock; }
 
-    // Version checks with a fixed outcome.
+    // Version checks with a fixed outcome. The backend's answer is `latest`
+    // (newer than the running 1.0.0 or not), given after `delay` of the
+    // virtual clock.
     std::unique_ptr<UpdateCheck> checkThatNeverEnds();
-    std::unique_ptr<UpdateCheck> checkFinding(const VersionInfo &newer);
+    std::unique_ptr<UpdateCheck> checkFinding(const VersionInfo &latest,
+                                              std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
 private:
     VirtualClock *m_clock = nullptr;

@@ -12,6 +12,8 @@ import Talvik.Splash
 Item {
     id: splash
 
+    objectName: "splashScreen"
+
     property bool routed: false
 
     function follow() {
@@ -20,10 +22,28 @@ Item {
         if (route.step !== SplashRoute.GoLogin && route.step !== SplashRoute.GoMain)
             return;
         routed = true;
-        // Never navigate while the splash is still being built.
-        Qt.callLater(() => splash.StackView.view.replace(
-                         splash, route.step === SplashRoute.GoMain ? mainScreen : loginScreen, {},
-                         StackView.Immediate));
+        // Never navigate while the splash is being built: in a shown window
+        // after the current frame has been drawn, in a hidden one (which
+        // draws nothing) once the current work is done.
+        if (Window.window && Window.window.visible)
+            afterFrame.enabled = true;
+        else
+            Qt.callLater(leave);
+    }
+
+    function leave() {
+        StackView.view.replace(splash, route.step === SplashRoute.GoMain ? mainScreen : loginScreen, {},
+                               StackView.Immediate);
+    }
+
+    Connections {
+        id: afterFrame
+        enabled: false
+        target: splash.Window.window
+        function onFrameSwapped() {
+            afterFrame.enabled = false;
+            splash.leave();
+        }
     }
 
     SplashRoute {

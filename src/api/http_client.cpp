@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 namespace talvik {
@@ -55,12 +56,10 @@ public:
             else
                 m_certificateRefused = true;
         });
-        connect(reply, &QNetworkReply::finished, this, [this] {
-            m_connectTimer->stop();
-            m_receiveTimer->stop();
-            m_done = true;
-            emit done();
-        });
+        connect(reply, &QNetworkReply::finished, this, &ReplyWatch::finish);
+        // A reply destroyed with its manager (a container torn down under a
+        // request still waiting) never finishes: end the wait here instead.
+        connect(reply, &QObject::destroyed, this, &ReplyWatch::finish);
         m_connectTimer->start(options.connectTimeout, Timer::Mode::SingleShot);
     }
 
@@ -72,6 +71,16 @@ signals:
     void done();
 
 private:
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_connectTimer->stop();
+        m_receiveTimer->stop();
+        m_done = true;
+        emit done();
+    }
+
     void restartReceiveTimer()
     {
         if (!m_connectTimer->isActive())
@@ -177,11 +186,15 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
 
     QPointer<QNetworkReply> reply = m_network.sendCustomRequest(networkRequest, request.method, payload);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
-        reply.data(), [](QNetworkReply *r) { r->deleteLater(); });
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
     ReplyWatch watch(reply, m_clock, m_apiHost, m_options);
     if (!watch.isDone())
         co_await qCoro(&watch, &ReplyWatch::done);
+    if (!reply)
+        throw RequestFailure(FailureKind::Cancelled, request.method, shownUrl);
 
     switch (watch.aborted()) {
     case ReplyWatch::Abort::ConnectTimeout:

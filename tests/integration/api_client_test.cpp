@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
+#include "api/http_client.h"
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
 #include "models/record_lists.h"
@@ -16,7 +17,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +305,26 @@ TEST_F(ApiClientTest, HostHeaderOnlyForIpEndpoints)
     test::waitFor(client->send(request));
     EXPECT_EQ(namedRecorder.header("Host"),
               QStringLiteral("localhost:%1").arg(namedRecorder.serverPort()).toUtf8());
+}
+
+// A request left waiting when its network access manager goes away (a state
+// container destroyed with requests in flight) ends as cancelled instead of
+// reading the destroyed reply.
+TEST(HttpClientShutdown, RequestOutlivingItsNetworkAccessManagerEndsCancelled)
+{
+    QTcpServer silent; // accepts the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    EventLoopClock clock;
+    auto network = std::make_unique<QNetworkAccessManager>();
+    HttpClient http(*network, clock, QStringLiteral("localhost"), HttpOptions {});
+    ApiRequest request = get("/version");
+    request.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+
+    QCoro::Task<ApiResponse> task = http.send(request);
+    QTimer::singleShot(200ms, [&network] { network.reset(); });
+    const auto failure = failureOf(std::move(task));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), FailureKind::Cancelled);
 }
 
 int main(int argc, char **argv)

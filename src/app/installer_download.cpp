@@ -1,14 +1,13 @@
 #include "app/installer_download.h"
 
+#include "api/request_network.h"
 #include "app/update_source.h"
 #include "l10n/l10n.h"
 
 #include <QCoroSignal>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include <memory>
 
 namespace talvik {
 
@@ -79,21 +78,22 @@ private:
 
 } // namespace
 
-QCoro::Task<> downloadToFile(QUrl address, QString path, DownloadHooks hooks)
+QCoro::Task<> downloadToFile(QObject &networkOwner, QUrl address, QString path, DownloadHooks hooks)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw UpdateFailure(l10n().updateErrorSave(path));
 
-    QNetworkAccessManager network;
+    const RequestNetwork network(networkOwner);
     QNetworkRequest request(address);
     // Every redirect is checked by the caller's rule: following one blindly
     // would let a trusted address hand the download to any other host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    // The reply belongs to the manager; it goes when the manager does.
+    QNetworkReply *reply = network.manager().get(request);
     DownloadSink sink(*reply, file, hooks);
-    co_await qCoro(reply.get(), &QNetworkReply::finished);
+    co_await qCoro(reply, &QNetworkReply::finished);
 
     file.close();
     if (sink.stop() == DownloadSink::Stop::None && file.error() != QFileDevice::NoError)

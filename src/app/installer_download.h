@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -34,10 +35,11 @@ struct DownloadHooks {
     std::function<bool(const QUrl &)> allowRedirect;
 };
 
-// Fetches `address` with a plain GET (its own network client, no backend
-// headers) into the file at `path`, replacing it and writing every chunk as
-// it arrives. Throws UpdateFailure when the file cannot be written, the
-// server answers with anything but success, or the connection fails.
-QCoro::Task<> downloadToFile(QUrl address, QString path, DownloadHooks hooks);
+// Fetches `address` with a plain GET (a fresh network client owned by
+// `networkOwner`, no backend headers) into the file at `path`, replacing it
+// and writing every chunk as it arrives. Throws UpdateFailure when the file
+// cannot be written, the server answers with anything but success, or the
+// connection fails.
+QCoro::Task<> downloadToFile(QObject &networkOwner, QUrl address, QString path, DownloadHooks hooks);
 
 } // namespace talvik

@@ -83,7 +83,7 @@ QCoro::Task<> UpdateService::fetchAndStart(QUrl address)
             },
         .allowRedirect = [domain](const QUrl &target) { return isTrustedUpdateSource(target, domain); },
     };
-    co_await m_deps.download(address, path, std::move(hooks));
+    co_await m_deps.download(*this, address, path, std::move(hooks));
     if (!self)
         co_return;
 

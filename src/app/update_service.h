@@ -30,7 +30,8 @@ class UpdateService : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
 public:
-    using Download = std::function<QCoro::Task<>(QUrl address, QString path, DownloadHooks hooks)>;
+    using Download = std::function<QCoro::Task<>(QObject &networkOwner, QUrl address, QString path,
+                                                 DownloadHooks hooks)>;
 
     struct Dependencies {
         VpnNotifier &vpn;

@@ -149,7 +149,7 @@ protected:
         DownloadHooks hooks {[this](double value) { progress.append(value); },
                              [allowRedirects](const QUrl &) { return allowRedirects; }};
         try {
-            talvik::waitFor(downloadToFile(address, path, hooks));
+            talvik::waitFor(downloadToFile(networkOwner, address, path, hooks));
         } catch (const UpdateFailure &failure) {
             return failure.description();
         }
@@ -162,6 +162,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    QObject networkOwner;
     QTemporaryDir dir;
     QString target = dir.filePath(QStringLiteral("Talvik-Setup.exe"));
     QList<double> progress;
@@ -247,7 +248,8 @@ protected:
             .installer = installer,
             .webSiteDomain = kDomain,
             .exitProcess = [this](int code) { exitCodes.append(code); },
-            .download = [this](QUrl a, QString p, DownloadHooks h) { return fakeDownload(a, p, h); },
+            .download
+            = [this](QObject &, QUrl a, QString p, DownloadHooks h) { return fakeDownload(a, p, h); },
         });
         QObject::connect(service.get(), &UpdateService::installFailed,
                          [this](const QString &message) { failures.append(message); });

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QNetworkReply>
 
-
 namespace talvik {
 
 namespace {

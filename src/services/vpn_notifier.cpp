@@ -75,11 +75,20 @@ QCoro::Task<> VpnNotifier::_init()
     }
     if (!self || m_disposed)
         co_return;
-    m_stageSubscription = QObject::connect(&m_deps.tunnel, &TunnelPlugin::stageEvent, this,
-                                           &VpnNotifier::onStageEvent);
+    m_stageSubscription
+        = QObject::connect(&m_deps.tunnel, &TunnelPlugin::stageEvent, this, &VpnNotifier::onStageEvent);
     co_await _fetchIp();
-    if (!self)
-        co_return;
+    if (self)
+        markInitialized();
+}
+
+void VpnNotifier::markInitialized()
+{
+    // Start-up is done once a tunnel left running was adopted (the stage
+    // subscription follows adoption) and the first address lookup answered;
+    // the later lookups of a connected tunnel need not hold anyone up.
+    if (m_initialized || !m_stageSubscription)
+        return;
     m_initialized = true;
     emit initialized();
 }

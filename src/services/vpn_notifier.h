@@ -142,6 +142,7 @@ private:
     // Start-up and stage events (vpn_notifier.cpp).
     QCoro::Task<> _init();
     void onStageEvent(const QString &code);
+    void markInitialized();
 
     // Connecting (vpn_connect.cpp).
     QCoro::Task<AttemptOutcome> _connectRegionInternal(Region region, QStringList exclude, bool isFailover);

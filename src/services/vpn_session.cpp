@@ -83,6 +83,7 @@ QCoro::Task<> VpnNotifier::_fetchIp()
             publish(m_state.copyWith({.errorMessage = m_state.errorMessage(), .currentIp = ip}));
             lastPublished = ip;
         }
+        markInitialized();
         if (m_state.status() != VpnStatus::Connected)
             co_return;
     }

@@ -11,16 +11,16 @@
 using namespace talvik;
 using namespace talvik::test;
 
-class VpnSession : public VpnFixture {};
+class VpnSession : public VpnFixture { };
 
 TEST(AdapterStatistics, RunsThePowerShellScriptAndParsesItsOutput)
 {
     RecordingProcessRunner runner;
     runner.setResponder([](const RecordingProcessRunner::Call &) {
-        return ProcessResult{true, 0, QByteArray(" 123456 7890\r\n"), {}};
+        return ProcessResult {true, 0, QByteArray(" 123456 7890\r\n"), {}};
     });
     PowerShellAdapterStats stats(runner);
-    EXPECT_EQ(test::waitFor(stats.read()), (AdapterTraffic{123456, 7890}));
+    EXPECT_EQ(test::waitFor(stats.read()), (AdapterTraffic {123456, 7890}));
     ASSERT_EQ(runner.calls().size(), 1);
     EXPECT_EQ(runner.calls()[0].program, QStringLiteral("powershell"));
     EXPECT_EQ(runner.calls()[0].arguments,
@@ -33,20 +33,19 @@ TEST(AdapterStatistics, RunsThePowerShellScriptAndParsesItsOutput)
         AdapterTraffic expected;
     };
     const Case cases[] = {
-        {"0 0", {0, 0}},         {"", {0, 0}},          {"   \n", {0, 0}},
-        {"42", {0, 0}},          {"12 abc", {12, 0}},   {"x 7", {0, 7}},
-        {"5 6 7", {5, 6}},       {"9000000000 1", {9000000000LL, 1}},
+        {"0 0", {0, 0}},     {"", {0, 0}},    {"   \n", {0, 0}}, {"42", {0, 0}},
+        {"12 abc", {12, 0}}, {"x 7", {0, 7}}, {"5 6 7", {5, 6}}, {"9000000000 1", {9000000000LL, 1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PowerShellAdapterStats::parse(c.output), c.expected) << c.output;
 
     // A process that cannot be started, or fails, gives (0, 0).
-    runner.setResponder([](const RecordingProcessRunner::Call &) { return ProcessResult{}; });
-    EXPECT_EQ(test::waitFor(stats.read()), AdapterTraffic{});
+    runner.setResponder([](const RecordingProcessRunner::Call &) { return ProcessResult {}; });
+    EXPECT_EQ(test::waitFor(stats.read()), AdapterTraffic {});
     runner.setResponder([](const RecordingProcessRunner::Call &) {
-        return ProcessResult{true, 1, QByteArray("5 5"), {}};
+        return ProcessResult {true, 1, QByteArray("5 5"), {}};
     });
-    EXPECT_EQ(test::waitFor(stats.read()), AdapterTraffic{});
+    EXPECT_EQ(test::waitFor(stats.read()), AdapterTraffic {});
 }
 
 TEST_F(VpnSession, DisconnectPublishesAtOnceThenCleansUp)
@@ -106,6 +105,9 @@ TEST_F(VpnSession, AdoptsARunningTunnelAtStart)
     EXPECT_FALSE(state().server());
     EXPECT_TRUE(state().currentNodeId().isEmpty());
     EXPECT_TRUE(firewall.operations.isEmpty());
+    // Start-up is done with the first address lookup; the others follow.
+    EXPECT_TRUE(notifier->isInitialized());
+    EXPECT_EQ(backend.ipLookups, 1);
     // The confirmation runs: no bytes, so it probes in its ninth pass.
     advance(4s);
     EXPECT_EQ(stats.reads, 9 + 4); // nine confirmation passes, four session ticks
@@ -113,7 +115,7 @@ TEST_F(VpnSession, AdoptsARunningTunnelAtStart)
     EXPECT_EQ(state().connectedDuration().count(), 4);
     EXPECT_EQ(state().status(), VpnStatus::Connected);
     advance(10s);
-    EXPECT_TRUE(notifier->isInitialized());
+    EXPECT_EQ(backend.ipLookups, 4);
 }
 
 TEST_F(VpnSession, AdoptionCases)
@@ -171,12 +173,24 @@ TEST_F(VpnSession, AutoConnectPicksTheRememberedTarget)
         QString expectedRegion;
         QString expectedServer;
     };
-    const QList<Region> regions{sampleRegion("fr", false), sampleRegion("de", false), sampleRegion("nl", true)};
+    const QList<Region> regions {sampleRegion("fr", false), sampleRegion("de", false),
+                                 sampleRegion("nl", true)};
     const Case cases[] = {
         {"unavailable saved region", "de", std::nullopt, regions, false, "nl", {}},
-        {"available saved region", "nl", std::nullopt, {sampleRegion("de"), sampleRegion("nl")}, false, "nl", {}},
-        {"nothing available", "xx", std::nullopt, {sampleRegion("fr", false), sampleRegion("de", false)}, false,
-         "fr", {}},
+        {"available saved region",
+         "nl",
+         std::nullopt,
+         {sampleRegion("de"), sampleRegion("nl")},
+         false,
+         "nl",
+         {}},
+        {"nothing available",
+         "xx",
+         std::nullopt,
+         {sampleRegion("fr", false), sampleRegion("de", false)},
+         false,
+         "fr",
+         {}},
         {"cached regions when offline", "nl", std::nullopt, {}, true, "nl", {}},
         {"saved node", std::nullopt, "n2", {}, false, {}, "n2"},
         {"unknown node takes the first", std::nullopt, "zz", {}, false, {}, "n1"},
@@ -192,7 +206,7 @@ TEST_F(VpnSession, AutoConnectPicksTheRememberedTarget)
         if (c.serverId)
             store.values().insert(QString(kLastServerIdKey), *c.serverId);
         backend.regions = c.regions;
-        backend.cachedRegions = QList<Region>{sampleRegion("nl")};
+        backend.cachedRegions = QList<Region> {sampleRegion("nl")};
         backend.servers = {sampleServer("n1"), sampleServer("n2")};
         backend.listsUnreachable = c.listsUnreachable;
         backend.credentialsCalls.clear();

@@ -150,7 +150,7 @@ TEST_F(ApiClientTest, ConcurrentRefusedTokensShareOneRefreshAndEachRequestIsRepe
         EXPECT_EQ(test::waitFor(std::move(*task)).object()["email"].toString(), "alice@example.test");
 
     EXPECT_EQ(service->waitForRequestCount("GET", "/v1/me", 6), 6);
-    EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 1);
+    EXPECT_EQ(service->waitForRequestCount("POST", "/v1/auth/refresh", 1), 1);
     EXPECT_NE(stored(kAccessTokenKey), "stale-access-token");
     EXPECT_NE(stored(kRefreshTokenKey), oldRefresh); // the service rotates it
 }
@@ -175,7 +175,7 @@ TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenReplacesOnlyTheAccessToken
     EXPECT_EQ(stored(kAccessTokenKey), "issued-without-refresh");
     EXPECT_EQ(stored(kRefreshTokenKey), refresh);
     EXPECT_EQ(service->waitForRequestCount("GET", "/v1/me", 2), 2);
-    EXPECT_EQ(service->requestCount("POST", "/v1/auth/refresh"), 1);
+    EXPECT_EQ(service->waitForRequestCount("POST", "/v1/auth/refresh", 1), 1);
 }
 
 TEST_F(ApiClientTest, RefusedRefreshEndsTheSessionButAServerErrorKeepsIt)

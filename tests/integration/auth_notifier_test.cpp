@@ -224,7 +224,7 @@ TEST_F(AuthNotifierTest, SignInRegistersTheDeviceAndANewStartRestoresTheSession)
     start();
     EXPECT_EQ(notifier->state(), AuthState::signedIn(signedIn));
     EXPECT_EQ(stored(kCachedUserKey), std::optional(cachedUserJson(signedIn)));
-    EXPECT_EQ(service->requestCount("GET", "/v1/me"), 1);
+    EXPECT_EQ(service->waitForRequestCount("GET", "/v1/me", 1), 1);
 }
 
 TEST_F(AuthNotifierTest, AddressAndCodeAreSentTrimmedWithTheDeviceObject)

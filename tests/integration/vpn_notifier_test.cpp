@@ -100,7 +100,8 @@ TEST_F(VpnNotifierTest, SignInConnectToARegionAndDisconnect)
     EXPECT_TRUE(connected.currentNodeName().startsWith("Frankfurt #"));
     ASSERT_TRUE(connected.region());
     EXPECT_EQ(connected.region()->slug(), "de-frankfurt");
-    EXPECT_EQ(service.requestCount("GET", "/v1/credentials"), 1);
+    // The service logs a request after answering it: wait for the line.
+    EXPECT_EQ(service.waitForRequestCount("GET", "/v1/credentials", 1), 1);
 
     // The plug-in got the node's configuration with this device's key.
     const QString config = tunnel.lastArguments("start").value("wgQuickConfig");

@@ -4,17 +4,14 @@
 
 #include "services/vpn_backend.h"
 
-#include "api/api_client.h"
-#include "api/api_endpoints.h"
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
-#include "platform/deployment_settings.h"
 #include "platform/fake/fake_tunnel_plugin.h"
 #include "platform/fake/memory_preferences_store.h"
 #include "platform/fake/memory_secure_store.h"
 #include "platform/qt/event_loop_clock.h"
-#include "services/network_probe.h"
 
+#include "local_backend.h"
 #include "local_service.h"
 #include "loopback_http.h"
 #include "wait_for.h"
@@ -29,30 +26,18 @@ protected:
 
     void SetUp() override
     {
-        DeploymentSettings deployment = DeploymentSettings::compiledDefaults();
-        deployment.apiHost = QStringLiteral("localhost");
-        deployment.fallbackUrls = service.ipBaseUrl();
-        endpoints = std::make_unique<ApiEndpoints>(preferences, deployment);
-        endpoints->load();
-        endpoints->markWorking(service.ipBaseUrl());
-        api = std::make_unique<ApiClient>(secure, preferences, *endpoints, clock);
-        probe = std::make_unique<NetworkProbe>(*endpoints, tunnel, clock, QStringList {});
-        backend = std::make_unique<ApiVpnBackend>(
-            *api, *probe, clock, QStringLiteral("https://127.0.0.1:%1/ip").arg(service.port()),
-            QStringList {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()),
-                         QStringLiteral("https://127.0.0.1:%1/health").arg(service.port())});
-
         // Signed in (which registers one device), then a second device
         // registered the way the controller does it.
         const QString email = QStringLiteral("vpn@example.test");
-        test::waitFor(api->requestEmailCode(email));
+        test::waitFor(local.api->requestEmailCode(email));
         const QJsonObject signInDevice {{"name", "LINUX Device"},
                                         {"platform", "linux"},
                                         {"pubkey", "hSDwCYkwp1R0i33ctD73Wg2/Og0mOBr066SpjqqbTmo="}};
         const QJsonObject answer
-            = test::waitFor(api->verifyEmailCode(email, service.latestCode(email), signInDevice));
-        test::waitFor(api->saveTokens(answer["access_token"].toString(), answer["refresh_token"].toString()));
-        const QJsonObject device = test::waitFor(backend->addDevice(
+            = test::waitFor(local.api->verifyEmailCode(email, service.latestCode(email), signInDevice));
+        test::waitFor(
+            local.api->saveTokens(answer["access_token"].toString(), answer["refresh_token"].toString()));
+        const QJsonObject device = test::waitFor(local.backend->addDevice(
             QStringLiteral("LINUX Device"), QStringLiteral("3p7bfXt9wbTTW2HC7OQ1Nz+DQ8hbeGdNrfx+FG+IK08=")));
         deviceId = device["device"].toObject()["id"].toString();
         ASSERT_FALSE(deviceId.isEmpty());
@@ -63,16 +48,17 @@ protected:
     MemoryPreferencesStore preferences;
     FakeTunnelPlugin tunnel;
     EventLoopClock clock;
-    std::unique_ptr<ApiEndpoints> endpoints;
-    std::unique_ptr<ApiClient> api;
-    std::unique_ptr<NetworkProbe> probe;
-    std::unique_ptr<ApiVpnBackend> backend;
+    // The probes try a dead address first, then the service.
+    const QStringList checkUrls {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()),
+                                 service.healthUrl()};
+    test::LocalBackend local {service, secure, preferences, tunnel, clock, checkUrls};
     QString deviceId;
 };
 
 TEST_F(VpnBackendTest, CredentialsForANodeAndForARegionAvoidingTheLostNode)
 {
-    const WgCredentials node = test::waitFor(backend->getCredentials(deviceId, QStringLiteral("nl-ams-1")));
+    const WgCredentials node
+        = test::waitFor(local.backend->getCredentials(deviceId, QStringLiteral("nl-ams-1")));
     EXPECT_EQ(node.nodeId(), "nl-ams-1");
     EXPECT_EQ(node.endpoint(), "10.200.3.1:51820");
     EXPECT_FALSE(node.clientIp().isEmpty());
@@ -80,7 +66,7 @@ TEST_F(VpnBackendTest, CredentialsForANodeAndForARegionAvoidingTheLostNode)
     // Region de-frankfurt has two online nodes: excluding either gives the other.
     for (const QString &excluded : {QStringLiteral("de-fra-1"), QStringLiteral("de-fra-2")}) {
         const WgCredentials region = test::waitFor(
-            backend->getCredentialsForRegion(deviceId, QStringLiteral("de-frankfurt"), excluded));
+            local.backend->getCredentialsForRegion(deviceId, QStringLiteral("de-frankfurt"), excluded));
         EXPECT_EQ(region.regionSlug(), "de-frankfurt");
         EXPECT_NE(region.nodeId(), excluded);
         EXPECT_TRUE(region.nodeId().startsWith("de-fra-"));
@@ -90,7 +76,8 @@ TEST_F(VpnBackendTest, CredentialsForANodeAndForARegionAvoidingTheLostNode)
     // A device the service does not know: 404, which the controller answers
     // by registering again.
     try {
-        test::waitFor(backend->getCredentials(QStringLiteral("no-such-device"), QStringLiteral("nl-ams-1")));
+        test::waitFor(
+            local.backend->getCredentials(QStringLiteral("no-such-device"), QStringLiteral("nl-ams-1")));
         FAIL() << "credentials for an unknown device";
     } catch (const RequestFailure &failure) {
         EXPECT_EQ(failure.status(), 404);
@@ -99,9 +86,9 @@ TEST_F(VpnBackendTest, CredentialsForANodeAndForARegionAvoidingTheLostNode)
 
 TEST_F(VpnBackendTest, PublicAddressAndProbes)
 {
-    EXPECT_EQ(test::waitFor(backend->getCurrentIp()), "127.0.0.1");
+    EXPECT_EQ(test::waitFor(local.backend->getCurrentIp()), "127.0.0.1");
     // The first probe address is dead, the second answers.
-    EXPECT_TRUE(test::waitFor(backend->probeThroughTunnel()));
+    EXPECT_TRUE(test::waitFor(local.backend->probeThroughTunnel()));
 }
 
 int main(int argc, char **argv)

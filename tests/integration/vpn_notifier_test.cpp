@@ -6,11 +6,8 @@
 
 #include "services/vpn_notifier.h"
 
-#include "api/api_client.h"
-#include "api/api_endpoints.h"
 #include "l10n/l10n.h"
 #include "models/wg_credentials.h"
-#include "platform/deployment_settings.h"
 #include "platform/fake/fake_adapter_stats.h"
 #include "platform/fake/fake_firewall.h"
 #include "platform/fake/fake_tunnel_plugin.h"
@@ -19,11 +16,11 @@
 #include "platform/qt/event_loop_clock.h"
 #include "services/auth_notifier.h"
 #include "services/auth_service.h"
-#include "services/network_probe.h"
 #include "services/security_service.h"
 #include "services/vpn_backend.h"
 #include "services/vpn_settings.h"
 
+#include "local_backend.h"
 #include "local_service.h"
 #include "loopback_http.h"
 #include "wait_for.h"
@@ -43,17 +40,6 @@ protected:
 
     void SetUp() override
     {
-        DeploymentSettings deployment = DeploymentSettings::compiledDefaults();
-        deployment.apiHost = QStringLiteral("localhost");
-        deployment.fallbackUrls = service.ipBaseUrl();
-        endpoints = std::make_unique<ApiEndpoints>(preferences, deployment);
-        endpoints->load();
-        endpoints->markWorking(service.ipBaseUrl());
-        api = std::make_unique<ApiClient>(secure, preferences, *endpoints, clock);
-        probe = std::make_unique<NetworkProbe>(*endpoints, tunnel, clock, QStringList {});
-        backend = std::make_unique<ApiVpnBackend>(
-            *api, *probe, clock, QStringLiteral("https://127.0.0.1:%1/ip").arg(service.port()),
-            QStringList {QStringLiteral("https://127.0.0.1:%1/health").arg(service.port())});
         // Traffic from the first pass on: the confirmation ends at once.
         stats.traffic = {4096, 1024};
     }
@@ -68,16 +54,13 @@ protected:
     AuthService auth {secure};
     VpnSettingsService settings {secure};
     SecurityService security {secure, firewall};
-    std::unique_ptr<ApiEndpoints> endpoints;
-    std::unique_ptr<ApiClient> api;
-    std::unique_ptr<NetworkProbe> probe;
-    std::unique_ptr<ApiVpnBackend> backend;
+    test::LocalBackend local {service, secure, preferences, tunnel, clock, {service.healthUrl()}};
 };
 
 TEST_F(VpnNotifierTest, SignInConnectToARegionAndDisconnect)
 {
     // Signed in with the mailed code, which makes this computer a device.
-    AuthNotifier signIn(auth, *api, *probe);
+    AuthNotifier signIn(auth, *local.api, *local.probe);
     while (signIn.isRestoring())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     test::waitFor(signIn.requestEmailCode(QStringLiteral("tunnel@example.test")));
@@ -86,8 +69,8 @@ TEST_F(VpnNotifierTest, SignInConnectToARegionAndDisconnect)
     const std::optional<QString> deviceId = test::waitFor(auth.deviceId());
     ASSERT_TRUE(deviceId && !deviceId->isEmpty());
 
-    VpnNotifier vpn({auth, *backend, tunnel, security, settings, stats, secure, clock});
-    const QList<Region> regions = test::waitFor(api->getRegions());
+    VpnNotifier vpn({auth, *local.backend, tunnel, security, settings, stats, secure, clock});
+    const QList<Region> regions = test::waitFor(local.api->getRegions());
     const auto frankfurt = std::find_if(regions.begin(), regions.end(),
                                         [](const Region &r) { return r.slug() == "de-frankfurt"; });
     ASSERT_NE(frankfurt, regions.end());

@@ -21,6 +21,7 @@ public:
 
     int port() const { return m_port; }
     QString ipBaseUrl() const; // https://127.0.0.1:PORT/v1
+    QString healthUrl() const { return QStringLiteral("https://127.0.0.1:%1/health").arg(m_port); }
     QString namedBaseUrl() const; // https://localhost:PORT/v1
 
     // The last sign-in code mailed to the address.

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_endpoints.h"
 #include "app/autostart_service.h"
+#include "app/main_view/main_view_state.h"
 #include "app/tray_service.h"
 #include "app/update_check.h"
 #include "app/update_service.h"
@@ -146,6 +147,20 @@ AutostartService &AppContainer::autostartService()
         m_autostart = std::make_unique<AutostartService>(*m_platform.preferences, *m_platform.shell.autostart,
                                                          m_platform.systemInfo->executablePath());
     return *m_autostart;
+}
+
+MainViewState &AppContainer::mainViewState()
+{
+    if (!m_mainViewState) {
+        m_mainViewState = std::make_unique<MainViewState>(MainViewState::Dependencies {
+            .fetchRegions = [this] { return apiClient().getRegions(); },
+            .fetchServers = [this] { return apiClient().getServers(); },
+            .applicationVersion = m_platform.systemInfo->applicationVersion(),
+        });
+        connect(&authStateProvider(), &AuthNotifier::currentUserIdChanged, m_mainViewState.get(),
+                &MainViewState::onUserChanged);
+    }
+    return *m_mainViewState;
 }
 
 void AppContainer::attachShell(std::unique_ptr<WindowManager> window, std::unique_ptr<SystemTray> tray)

@@ -16,6 +16,7 @@ class AuthNotifier;
 class AutostartService;
 class AuthService;
 class LocaleNotifier;
+class MainViewState;
 class NetworkProbe;
 class SecurityService;
 class SystemTray;
@@ -59,6 +60,9 @@ public:
     UpdateService &updateService();
     // The launch preferences and the start-up record (platform.shell.autostart).
     AutostartService &autostartService();
+    // The main window's shared values; made on first use, and fetched again
+    // for every newly signed-in user.
+    MainViewState &mainViewState();
 
     // Start-up hands over the window manager and the tray icon; the tray
     // service needs both.
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<AutostartService> m_autostart;
+    std::unique_ptr<MainViewState> m_mainViewState;
     std::unique_ptr<WindowManager> m_window;
     std::unique_ptr<SystemTray> m_tray;
     std::unique_ptr<TrayService> m_trayService;

@@ -1,9 +1,14 @@
 #include "ui/user_interface.h"
 
 #include "app/app_container.h"
+#include "app/autostart_service.h"
+#include "app/main_view/main_view_state.h"
 #include "app/update_check.h"
 #include "app/update_service.h"
+#include "services/security_service.h"
+#include "services/vpn_settings.h"
 #include "ui/state/qml_services.h"
+#include "ui/state/tunnel_view.h"
 
 #include <QDir>
 #include <QFont>
@@ -67,6 +72,13 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.updateCheck = &container.updateCheckProvider();
     services.updateService = &container.updateService();
     services.clock = container.platform().clock.get();
+    services.mainView = &container.mainViewState();
+    // Lives as long as the container, like the controller it shows.
+    services.tunnel = new VpnNotifierTunnelView(container.vpnServiceProvider(), &container);
+    services.api = &container.apiClient();
+    services.security = &container.securityService();
+    services.autostart = &container.autostartService();
+    services.vpnSettings = &container.vpnSettingsService();
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
     return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/main_view/main_view_state.h"
 #include "app/update_check.h"
 #include "app/update_service.h"
 #include "l10n/locale_notifier.h"
 #include "services/auth_notifier.h"
 #include "ui/state/qml_services.h"
+#include "ui/state/tunnel_view.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -76,6 +78,34 @@ public:
     static UpdateService *create(QQmlEngine *, QJSEngine *)
     {
         return sharedInstance(qmlServices().updateService, "the self-update");
+    }
+};
+
+// The main window's shared values (MainViewState).
+struct MainViewStateSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::MainViewState)
+    QML_NAMED_ELEMENT(MainViewState)
+    QML_SINGLETON
+
+public:
+    static MainViewState *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().mainView, "the main window's shared values");
+    }
+};
+
+// The tunnel's state and the user's tunnel actions (TunnelView).
+struct TunnelSingleton {
+    Q_GADGET
+    QML_FOREIGN(talvik::TunnelView)
+    QML_NAMED_ELEMENT(Tunnel)
+    QML_SINGLETON
+
+public:
+    static TunnelView *create(QQmlEngine *, QJSEngine *)
+    {
+        return sharedInstance(qmlServices().tunnel, "the tunnel");
     }
 };
 

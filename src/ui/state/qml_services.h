@@ -2,9 +2,15 @@
 
 namespace talvik {
 
+class ApiClient;
 class AuthNotifier;
+class AutostartService;
 class Clock;
 class LocaleNotifier;
+class MainViewState;
+class SecurityService;
+class TunnelView;
+class VpnSettingsService;
 class SignInSteps;
 class UpdateCheck;
 class UpdateService;
@@ -19,6 +25,13 @@ struct QmlServices {
     UpdateCheck *updateCheck = nullptr;
     UpdateService *updateService = nullptr;
     Clock *clock = nullptr;
+    // The main window's shared values, the tunnel, and what its panels call.
+    MainViewState *mainView = nullptr;
+    TunnelView *tunnel = nullptr;
+    ApiClient *api = nullptr;
+    SecurityService *security = nullptr;
+    AutostartService *autostart = nullptr;
+    VpnSettingsService *vpnSettings = nullptr;
     // When set, the sign-in screen asks these steps instead of `auth` (the
     // screenshot tool's scripted sign-in).
     SignInSteps *signInSteps = nullptr;

@@ -1,0 +1,56 @@
+#include "ui/state/tunnel_view.h"
+
+#include "services/vpn_notifier.h"
+
+namespace talvik {
+
+VpnNotifierTunnelView::VpnNotifierTunnelView(VpnNotifier &vpn, QObject *parent)
+    : TunnelView(parent)
+    , m_vpn(vpn)
+{
+    QObject::connect(&vpn, &VpnNotifier::stateChanged, this, &TunnelView::stateChanged);
+}
+
+VpnState VpnNotifierTunnelView::state() const
+{
+    return m_vpn.state();
+}
+
+// Connecting never lets a failure out; it reports through the state. Tying
+// each operation to the controller ends it with the controller.
+void VpnNotifierTunnelView::connectRegion(const Region &region)
+{
+    QCoro::connect(m_vpn.connectRegion(region), &m_vpn, [] {});
+}
+
+void VpnNotifierTunnelView::connectServer(const Server &server)
+{
+    QCoro::connect(m_vpn.connect(server), &m_vpn, [] {});
+}
+
+namespace {
+
+QCoro::Task<> disconnectQuietly(VpnNotifier *vpn)
+{
+    try {
+        co_await vpn->disconnect();
+    } catch (const std::exception &) {
+        // The state already says disconnected; what failed is the clean-up
+        // (firewall rules, the remembered target), which the next start and
+        // the next disconnect repeat.
+    }
+}
+
+} // namespace
+
+void VpnNotifierTunnelView::disconnect()
+{
+    QCoro::connect(disconnectQuietly(&m_vpn), &m_vpn, [] {});
+}
+
+QCoro::Task<> VpnNotifierTunnelView::reapplySecurity()
+{
+    co_await m_vpn.reapplySecurity();
+}
+
+} // namespace talvik

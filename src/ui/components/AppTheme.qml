@@ -19,6 +19,29 @@ QtObject {
     readonly property color cardFill: "#F9FAFB"
     readonly property color border: "#E5E7EB"
 
+    // Colours that carry meaning on the main window: connected, current and
+    // selected things; connecting; errors; disconnected.
+    readonly property color accent: "#19D3C5"
+    readonly property color accentLight: "#4DE2D7"
+    readonly property color connecting: "#F59E0B"
+    readonly property color failure: "#EF4444"
+    readonly property color disconnected: "#6B7280"
+    // Latency: fast, middling (the connecting amber), slow (the failure red).
+    readonly property color fast: "#18C37E"
+    readonly property color unlitBar: "#A0A9B8"
+    readonly property color favourite: "#FBBF24"
+    // The dark face of selected rail buttons and of information messages.
+    readonly property color ink: "#0F172A"
+    // Letter badges of flags that could not be loaded.
+    readonly property color flagFallback: "#94A3B8"
+    // The main window's page behind its white cards, and their radius.
+    readonly property color mainBackground: "#F3F6F8"
+    readonly property color mainCard: "#FFFFFF"
+    readonly property int mainCardRadius: 25
+    // Keyboard focus: a ring around the focused control.
+    readonly property color focusRing: "#19D3C5"
+    readonly property int focusRingWidth: 2
+
     // Cards: no shadow, rounded, a thin border in the border colour.
     readonly property int cardRadius: 16
     readonly property int cardBorderWidth: 1

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace talvik {
 
 class ApiClient;
@@ -32,6 +34,8 @@ struct QmlServices {
     SecurityService *security = nullptr;
     AutostartService *autostart = nullptr;
     VpnSettingsService *vpnSettings = nullptr;
+    // The flag-image service's base URL (deployment setting).
+    QString flagImageBaseUrl;
     // When set, the sign-in screen asks these steps instead of `auth` (the
     // screenshot tool's scripted sign-in).
     SignInSteps *signInSteps = nullptr;

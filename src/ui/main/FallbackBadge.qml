@@ -1,0 +1,23 @@
+import QtQuick
+import Talvik.Components
+
+// A grey disc with the country code's first two letters: the flag badge when
+// its picture cannot be loaded.
+Rectangle {
+    id: badge
+
+    property string countryCode
+
+    implicitWidth: 20
+    implicitHeight: 20
+    radius: width / 2
+    color: AppTheme.flagFallback
+
+    Text {
+        anchors.centerIn: parent
+        text: FlagImages.letters(badge.countryCode)
+        color: AppTheme.textOnPrimary
+        font.pixelSize: 6
+        font.weight: Font.Bold
+    }
+}

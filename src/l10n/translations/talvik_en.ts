@@ -371,5 +371,137 @@ Please update to continue.</translation>
         <source>Starting protection</source>
         <translation>Starting protection</translation>
     </message>
+    <message id="regions_title">
+        <source>Regions</source>
+        <translation>Regions</translation>
+    </message>
+    <message id="regions_title_favourites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="regions_section_all">
+        <source>All countries</source>
+        <translation>All countries</translation>
+    </message>
+    <message id="regions_section_favourites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="regions_empty">
+        <source>No regions found</source>
+        <translation>No regions found</translation>
+    </message>
+    <message id="regions_empty_favourites">
+        <source>No favorite regions</source>
+        <translation>No favorite regions</translation>
+    </message>
+    <message id="regions_show_all">
+        <source>Show all countries (%1+)</source>
+        <translation>Show all countries (%1+)</translation>
+    </message>
+    <message id="regions_search_hint">
+        <source>Search countries or cities</source>
+        <translation>Search countries or cities</translation>
+    </message>
+    <message id="regions_sort_by_ping">
+        <source>By ping</source>
+        <translation>By ping</translation>
+    </message>
+    <message id="regions_sort_name_ascending">
+        <source>By name (A → Z)</source>
+        <translation>By name (A → Z)</translation>
+    </message>
+    <message id="regions_sort_name_descending">
+        <source>By name (Z → A)</source>
+        <translation>By name (Z → A)</translation>
+    </message>
+    <message id="regions_sort_button">
+        <source>Sort: %1</source>
+        <translation>Sort: %1</translation>
+    </message>
+    <message id="regions_filter_button">
+        <source>Filters</source>
+        <translation>Filters</translation>
+    </message>
+    <message id="regions_fast_only">
+        <source>Fast only (&lt;150 ms)</source>
+        <translation>Fast only (&lt;150 ms)</translation>
+    </message>
+    <message id="regions_reset_filters">
+        <source>Reset filters</source>
+        <translation>Reset filters</translation>
+    </message>
+    <message id="regions_refresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="regions_no_connection">
+        <source>No connection</source>
+        <translation>No connection</translation>
+    </message>
+    <message id="regions_retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="regions_row_connecting">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="regions_row_connected_in">
+        <source>Connected · %1</source>
+        <translation>Connected · %1</translation>
+    </message>
+    <message id="regions_row_connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="regions_row_unavailable">
+        <source>Region unavailable</source>
+        <translation>Region unavailable</translation>
+    </message>
+    <message id="regions_row_auto_server">
+        <source>Auto server selection</source>
+        <translation>Auto server selection</translation>
+    </message>
+    <message id="regions_latency_ms">
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message id="regions_fastest_title">
+        <source>Fastest region</source>
+        <translation>Fastest region</translation>
+    </message>
+    <message id="regions_fastest_tag">
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message id="regions_no_servers">
+        <source>No servers available in this region</source>
+        <translation>No servers available in this region</translation>
+    </message>
+    <message id="regions_favourites_failed">
+        <source>Failed to update favorites</source>
+        <translation>Failed to update favorites</translation>
+    </message>
+    <message id="regions_add_favourite">
+        <source>Add to favorites</source>
+        <translation>Add to favorites</translation>
+    </message>
+    <message id="regions_remove_favourite">
+        <source>Remove from favorites</source>
+        <translation>Remove from favorites</translation>
+    </message>
+    <message id="main_nav_regions">
+        <source>Regions</source>
+        <translation>Regions</translation>
+    </message>
+    <message id="main_nav_favourites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="main_nav_settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
 </context>
 </TS>

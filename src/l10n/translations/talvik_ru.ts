@@ -379,5 +379,137 @@ Please update to continue.</source>
         <source>Starting protection</source>
         <translation>Запуск защиты</translation>
     </message>
+    <message id="regions_title">
+        <source>Regions</source>
+        <translation>Регионы</translation>
+    </message>
+    <message id="regions_title_favourites">
+        <source>Favorites</source>
+        <translation>Избранное</translation>
+    </message>
+    <message id="regions_section_all">
+        <source>All countries</source>
+        <translation>Все страны</translation>
+    </message>
+    <message id="regions_section_favourites">
+        <source>Favorites</source>
+        <translation>Избранные</translation>
+    </message>
+    <message id="regions_empty">
+        <source>No regions found</source>
+        <translation>Регионы не найдены</translation>
+    </message>
+    <message id="regions_empty_favourites">
+        <source>No favorite regions</source>
+        <translation>Нет избранных регионов</translation>
+    </message>
+    <message id="regions_show_all">
+        <source>Show all countries (%1+)</source>
+        <translation>Показать все страны (%1+)</translation>
+    </message>
+    <message id="regions_search_hint">
+        <source>Search countries or cities</source>
+        <translation>Поиск по странам или городам</translation>
+    </message>
+    <message id="regions_sort_by_ping">
+        <source>By ping</source>
+        <translation>По пингу</translation>
+    </message>
+    <message id="regions_sort_name_ascending">
+        <source>By name (A → Z)</source>
+        <translation>По названию (А → Я)</translation>
+    </message>
+    <message id="regions_sort_name_descending">
+        <source>By name (Z → A)</source>
+        <translation>По названию (Я → А)</translation>
+    </message>
+    <message id="regions_sort_button">
+        <source>Sort: %1</source>
+        <translation>Сортировка: %1</translation>
+    </message>
+    <message id="regions_filter_button">
+        <source>Filters</source>
+        <translation>Фильтры</translation>
+    </message>
+    <message id="regions_fast_only">
+        <source>Fast only (&lt;150 ms)</source>
+        <translation>Только быстрые (&lt;150 мс)</translation>
+    </message>
+    <message id="regions_reset_filters">
+        <source>Reset filters</source>
+        <translation>Сбросить фильтры</translation>
+    </message>
+    <message id="regions_refresh">
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message id="regions_no_connection">
+        <source>No connection</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message id="regions_retry">
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message id="regions_row_connecting">
+        <source>Connecting…</source>
+        <translation>Подключение…</translation>
+    </message>
+    <message id="regions_row_connected_in">
+        <source>Connected · %1</source>
+        <translation>Подключено · %1</translation>
+    </message>
+    <message id="regions_row_connected">
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message id="regions_row_unavailable">
+        <source>Region unavailable</source>
+        <translation>Регион недоступен</translation>
+    </message>
+    <message id="regions_row_auto_server">
+        <source>Auto server selection</source>
+        <translation>Авто-выбор сервера</translation>
+    </message>
+    <message id="regions_latency_ms">
+        <source>%1 ms</source>
+        <translation>%1 мс</translation>
+    </message>
+    <message id="regions_fastest_title">
+        <source>Fastest region</source>
+        <translation>Быстрый регион</translation>
+    </message>
+    <message id="regions_fastest_tag">
+        <source>AUTO</source>
+        <translation>АВТО</translation>
+    </message>
+    <message id="regions_no_servers">
+        <source>No servers available in this region</source>
+        <translation>В этом регионе нет доступных серверов</translation>
+    </message>
+    <message id="regions_favourites_failed">
+        <source>Failed to update favorites</source>
+        <translation>Не удалось обновить избранное</translation>
+    </message>
+    <message id="regions_add_favourite">
+        <source>Add to favorites</source>
+        <translation>Добавить в избранное</translation>
+    </message>
+    <message id="regions_remove_favourite">
+        <source>Remove from favorites</source>
+        <translation>Удалить из избранного</translation>
+    </message>
+    <message id="main_nav_regions">
+        <source>Regions</source>
+        <translation>Регионы</translation>
+    </message>
+    <message id="main_nav_favourites">
+        <source>Favorites</source>
+        <translation>Избранное</translation>
+    </message>
+    <message id="main_nav_settings">
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
 </context>
 </TS>

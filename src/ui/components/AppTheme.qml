@@ -42,6 +42,11 @@ QtObject {
     readonly property color focusRing: "#19D3C5"
     readonly property int focusRingWidth: 2
 
+    // A theme colour at the given opacity (0 to 1).
+    function tint(color, opacity) {
+        return Qt.rgba(color.r, color.g, color.b, opacity);
+    }
+
     // Cards: no shadow, rounded, a thin border in the border colour.
     readonly property int cardRadius: 16
     readonly property int cardBorderWidth: 1

@@ -3,15 +3,18 @@ import QtQuick.Shapes
 
 // A stroked line icon drawn on a 24-unit grid and scaled to `size`. The
 // shapes are this product's own: window buttons, update and refresh arrows,
-// a check in a circle and the shield of the product mark.
+// a check in a circle, the shield of the product mark, and the main
+// window's rail, header and status symbols.
 Item {
     id: icon
 
-    // One of: dash, square, cross, update, refresh, checkCircle, shield.
+    // One of the names in `paths` below.
     property string name
     property real size: 24
     property color color: "black"
     property real strokeWidth: 2
+    // Filled with the colour as well as stroked (the favourite star).
+    property bool filled: false
 
     readonly property var paths: ({
             "dash": "M5 12 H19",
@@ -20,7 +23,17 @@ Item {
             "update": "M12 4 V15 M7 10 L12 15 L17 10 M5 20 H19",
             "refresh": "M20 12 A8 8 0 1 1 17.66 6.34 M18 2.5 V6.5 H14",
             "checkCircle": "M12 3 A9 9 0 1 1 11.99 3 Z M8 12.5 L11 15.5 L16.5 9.5",
-            "shield": "M12 2.5 L19.5 5.5 V11.5 C19.5 16.2 16.4 19.8 12 21.5 C7.6 19.8 4.5 16.2 4.5 11.5 V5.5 Z"
+            "shield": "M12 2.5 L19.5 5.5 V11.5 C19.5 16.2 16.4 19.8 12 21.5 C7.6 19.8 4.5 16.2 4.5 11.5 V5.5 Z",
+            "globe": "M12 3 A9 9 0 1 1 11.99 3 Z M3 12 H21 M12 3 C8.5 6.5 8.5 17.5 12 21 M12 3 C15.5 6.5 15.5 17.5 12 21",
+            "star": "M12 3.5 L14.6 8.9 L20.5 9.6 L16.1 13.6 L17.3 19.5 L12 16.6 L6.7 19.5 L7.9 13.6 L3.5 9.6 L9.4 8.9 Z",
+            "gear": "M12 9 A3 3 0 1 1 11.99 9 Z M12 5.5 A6.5 6.5 0 1 1 11.99 5.5 Z M12 2.5 V5.5 M12 18.5 V21.5 M2.5 12 H5.5 M18.5 12 H21.5 M5.3 5.3 L7.4 7.4 M16.6 16.6 L18.7 18.7 M5.3 18.7 L7.4 16.6 M16.6 7.4 L18.7 5.3",
+            "search": "M10.5 4 A6.5 6.5 0 1 1 10.49 4 Z M15.3 15.3 L20 20",
+            "swapVertical": "M8 4 V20 M4 8 L8 4 L12 8 M16 20 V4 M12 16 L16 20 L20 16",
+            "tune": "M4 7 H13 M17 7 H20 M15 4.5 V9.5 M4 17 H7 M11 17 H20 M9 14.5 V19.5",
+            "lightning": "M13 2.5 L5 13.5 H11.5 L10.5 21.5 L19 10 H12.5 Z",
+            "wifiOff": "M2.5 8.5 C7.5 4 16.5 4 21.5 8.5 M5.5 12 C9 9 15 9 18.5 12 M8.5 15.5 C10.5 14 13.5 14 15.5 15.5 M12 19 H12.01 M3.5 3.5 L20.5 20.5",
+            "check": "M5 12.5 L10 17.5 L19 7.5",
+            "circle": "M12 4 A8 8 0 1 1 11.99 4 Z"
         })
 
     implicitWidth: size
@@ -39,7 +52,7 @@ Item {
         ShapePath {
             strokeColor: icon.color
             strokeWidth: icon.strokeWidth
-            fillColor: "transparent"
+            fillColor: icon.filled ? icon.color : "transparent"
             capStyle: ShapePath.RoundCap
             joinStyle: ShapePath.RoundJoin
 

@@ -1,4 +1,4 @@
-#include "flag_images.h"
+#include "ui/main/flag_images.h"
 
 #include "ui/state/qml_services.h"
 

@@ -1,4 +1,4 @@
-#include "region_rows.h"
+#include "ui/main/region_rows.h"
 
 #include <algorithm>
 

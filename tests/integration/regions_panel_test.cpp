@@ -12,7 +12,7 @@
 #include "services/auth_notifier.h"
 #include "services/auth_service.h"
 #include "services/tcp_ping.h"
-#include "ui/main/regions_panel_model.h"
+#include "ui/main/regions/regions_panel_model.h"
 
 #include "local_backend.h"
 #include "local_service.h"

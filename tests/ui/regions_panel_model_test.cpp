@@ -2,7 +2,7 @@
 #include "fake_tunnel_view.h"
 #include "l10n/l10n.h"
 #include "platform/fake/virtual_clock.h"
-#include "ui/main/regions_panel_model.h"
+#include "ui/main/regions/regions_panel_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/region_rows.h"
+#include "ui/main/regions/region_rows.h"
 
 #include <QAbstractListModel>
 

@@ -1,4 +1,4 @@
-#include "ui/main/region_rows_model.h"
+#include "ui/main/regions/region_rows_model.h"
 
 #include "l10n/l10n.h"
 

@@ -1,4 +1,4 @@
-#include "ui/main/region_rows.h"
+#include "ui/main/regions/region_rows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/main/regions_panel_model.h"
+#include "ui/main/regions/regions_panel_model.h"
 
 #include "api/api_client.h"
 #include "app/main_view/main_view_state.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "ui/main/region_rows.h"
-#include "ui/main/region_rows_model.h"
+#include "ui/main/regions/region_rows.h"
+#include "ui/main/regions/region_rows_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

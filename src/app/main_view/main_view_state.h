@@ -19,12 +19,24 @@ class MainViewState : public QObject {
     Q_OBJECT
     // For QML: the navigation tab, the two latency tables and the version.
     Q_PROPERTY(talvik::IntHolder *navTab READ navTab CONSTANT)
+    Q_PROPERTY(talvik::IntHolder *settingsIndex READ settingsIndex CONSTANT)
     Q_PROPERTY(talvik::LatencyTableHolder *regionPings READ regionPings CONSTANT)
     Q_PROPERTY(talvik::LatencyTableHolder *serverPings READ serverPings CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
 
 public:
     enum NavTab { RegionsTab = 0, FavouritesTab = 1, SettingsTab = 2 };
+    // The settings panel's pages, in the order of its sidebar.
+    enum SettingsPage {
+        VpnPage = 0,
+        DnsPage = 1,
+        KillSwitchPage = 2,
+        SplitPage = 3,
+        PreferencesPage = 4,
+        LoggingPage = 5,
+        AboutPage = 6,
+    };
+    Q_ENUM(SettingsPage)
 
     struct Dependencies {
         ListHolder<Region>::Fetch fetchRegions;
@@ -36,6 +48,8 @@ public:
     explicit MainViewState(Dependencies dependencies, QObject *parent = nullptr);
 
     IntHolder &mainNavTabProvider() { return m_navTab; }
+    // The selected settings page; not stored, it starts at the VPN page.
+    IntHolder &settingsIndexProvider() { return m_settingsIndex; }
     ListHolder<Region> &regionsProvider() { return m_regions; }
     ListHolder<Server> &serversProvider() { return m_servers; }
     SortedServersProvider &sortedServersProvider() { return m_sortedServers; }
@@ -47,6 +61,7 @@ public:
     QString appVersion() const { return m_appVersion; }
 
     IntHolder *navTab() { return &m_navTab; }
+    IntHolder *settingsIndex() { return &m_settingsIndex; }
     LatencyTableHolder *regionPings() { return &m_regionPings; }
     LatencyTableHolder *serverPings() { return &m_serverPings; }
 
@@ -57,6 +72,7 @@ public:
 
 private:
     IntHolder m_navTab {RegionsTab};
+    IntHolder m_settingsIndex {VpnPage};
     ListHolder<Region> m_regions;
     ListHolder<Server> m_servers;
     LatencyTableHolder m_regionPings;

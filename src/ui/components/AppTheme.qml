@@ -30,6 +30,8 @@ QtObject {
     readonly property color fast: "#18C37E"
     readonly property color unlitBar: "#A0A9B8"
     readonly property color favourite: "#FBBF24"
+    // Icons of the navigation rail's buttons that are not selected.
+    readonly property color railIcon: "#98A2B3"
     // The dark face of selected rail buttons and of information messages.
     readonly property color ink: "#0F172A"
     // Letter badges of flags that could not be loaded.

@@ -9,6 +9,13 @@ Rectangle {
     signal clicked
 
     implicitHeight: AppTheme.filledButtonMinHeight
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
     radius: AppTheme.filledButtonRadius
     color: area.pressed ? AppTheme.secondary : AppTheme.primary
 
@@ -28,5 +35,9 @@ Rectangle {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+
+    FocusRing {
+        cornerRadius: button.radius
     }
 }

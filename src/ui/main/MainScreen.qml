@@ -1,13 +1,27 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Main
+import Talvik.State
 import Talvik.TitleBar
 
-// PLACEHOLDER for the main screen: its title bar, one navigation rail button
-// and the update link, so the route and these pieces can be seen. The main
-// screen replaces this file.
+// The screen after sign-in: the title bar, the navigation rail, and beside
+// it either the regions panel with the connection dashboard (tabs 0 and 1)
+// or the settings panel (tab 2). The regions panel stays the same panel
+// between tabs 0 and 1; leaving for the settings discards it and the
+// dashboard, so both start afresh on the way back.
 Rectangle {
-    objectName: "mainScreenPlaceholder"
-    color: AppTheme.pageBackground
+    id: screen
+
+    readonly property int tab: MainViewState.navTab.value
+
+    objectName: "mainScreen"
+    color: AppTheme.mainBackground
+
+    MainWindowGeometry {
+        id: geometry
+        window: screen.Window.window
+        onWindowChanged: applyAfterFirstFrame()
+    }
 
     MainTitleBar {
         id: titleBar
@@ -16,17 +30,62 @@ Rectangle {
         anchors.top: parent.top
     }
 
-    NavBtn {
+    Sidebar {
+        id: rail
+        objectName: "mainSidebar"
         anchors.left: parent.left
         anchors.top: titleBar.bottom
-        anchors.topMargin: 16
-        icon: "shield"
-        selected: true
+        anchors.bottom: parent.bottom
+        width: 84
+        tab: screen.tab
+        onTabChosen: tab => MainViewState.navTab.value = tab
     }
 
-    UpdateLinkConsumer {
-        anchors.horizontalCenter: parent.horizontalCenter
+    Loader {
+        id: connectionPage
+        objectName: "connectionPage"
+        anchors.left: rail.right
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        active: screen.tab !== 2
+        sourceComponent: Item {
+            RegionsPanel {
+                id: regions
+                objectName: "regionsPanel"
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 420 - 16
+                tab: screen.tab
+                onMessage: text => snackBar.show(text)
+            }
+
+            Item {
+                id: dashboardSlot
+                objectName: "dashboardSlot"
+                anchors.left: regions.right
+                anchors.leftMargin: 6
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+        }
+    }
+
+    Loader {
+        objectName: "settingsPage"
+        anchors.left: rail.right
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
+        anchors.bottom: parent.bottom
+        active: screen.tab === 2
+        sourceComponent: Item {}
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "mainSnackBar"
     }
 }

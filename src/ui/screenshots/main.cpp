@@ -3,8 +3,11 @@
 //   QT_QPA_PLATFORM=offscreen talvik-screens <output directory>
 
 #include "app/update_service.h"
+#include "fake_main_view.h"
 #include "fake_shell.h"
+#include "fake_tunnel_view.h"
 #include "l10n/l10n.h"
+#include "ui/main/regions/regions_panel_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -54,6 +57,14 @@ public:
         m_services.locale = &m_shell.container().localeProvider();
         m_services.updateService = &m_shell.container().updateService();
         m_services.clock = &m_shell.clock();
+        m_services.mainView = &m_mainView.state();
+        m_services.tunnel = &m_tunnel;
+        m_services.api = &m_shell.container().apiClient();
+        m_services.security = &m_shell.container().securityService();
+        m_services.autostart = &m_shell.container().autostartService();
+        m_services.vpnSettings = &m_shell.container().vpnSettingsService();
+        FakeMainView *mainView = &m_mainView;
+        m_services.latencyProbe = [mainView](QString host) { return mainView->probe(host); };
     }
 
     // The whole client from its root, with the version check given.
@@ -87,6 +98,20 @@ public:
     }
 
     FakeShell &shell() { return m_shell; }
+    FakeMainView &mainView() { return m_mainView; }
+    FakeTunnelView &tunnel() { return m_tunnel; }
+
+    // The main screen with the region list answering as given, after the
+    // shared values are reset as for a newly signed-in user.
+    void mainScreen(FakeMainView::Answer answer, UpdateCheck &check,
+                    const QList<std::pair<QString, std::function<void(QQuickWindow &)>>> &shots)
+    {
+        m_mainView.answer = answer;
+        m_mainView.state().mainNavTabProvider().setValue(0);
+        m_mainView.state().regionPingsProvider().clear();
+        m_mainView.state().onUserChanged(QStringLiteral("screens-user"));
+        scene(QStringLiteral("MainScene.qml"), {}, check, shots);
+    }
 
 private:
     QQuickWindow *windowOf(QQmlApplicationEngine &engine)
@@ -124,6 +149,8 @@ private:
     QDir m_out;
     QString m_suffix;
     FakeShell m_shell;
+    FakeMainView m_mainView {m_shell.clock()};
+    FakeTunnelView m_tunnel;
     QmlServices m_services;
     bool m_failed = false;
 };
@@ -145,6 +172,70 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
         QTest::mouseMove(&window, at + QPoint(2, 2));
         QTest::mouseMove(&window, at);
     };
+}
+
+// Runs `change` on the regions panel's model of the window.
+std::function<void(QQuickWindow &)> onRegionsPanel(std::function<void(RegionsPanelModel &)> change)
+{
+    return [change](QQuickWindow &window) {
+        if (auto *model = window.findChild<RegionsPanelModel *>())
+            change(*model);
+        else
+            std::fprintf(stderr, "talvik-screens: no regions panel\n");
+    };
+}
+
+VpnState tunnelAt(VpnStatus status, const Region &region)
+{
+    return VpnState().copyWith({.status = status, .region = region});
+}
+
+void renderMainScreen(Shooter &shooter, UpdateCheck &check)
+{
+    FakeTunnelView &tunnel = shooter.tunnel();
+    FakeMainView &view = shooter.mainView();
+    const auto none = [](QQuickWindow &) {};
+    tunnel.setState(VpnState());
+    shooter.mainScreen(FakeMainView::Answer::Never, check, {{QStringLiteral("main-loading"), none}});
+    shooter.mainScreen(FakeMainView::Answer::Failure, check, {{QStringLiteral("main-error"), none}});
+
+    const Region sweden = FakeMainView::sampleRegions().at(3);
+    const Region germany = FakeMainView::sampleRegions().at(0);
+    shooter.mainScreen(
+        FakeMainView::Answer::Lists, check,
+        {{QStringLiteral("main-regions"), none},
+         {QStringLiteral("main-sort-tooltip"),
+          [](QQuickWindow &window) {
+              onRegionsPanel([](RegionsPanelModel &model) { model.cycleSort(); })(window);
+              hover(QStringLiteral("sortButton"))(window);
+          }},
+         {QStringLiteral("main-filter-menu"),
+          [](QQuickWindow &window) {
+              onRegionsPanel([](RegionsPanelModel &model) {
+                  model.cycleSort();
+                  model.cycleSort();
+                  model.toggleFastOnly();
+              })(window);
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+                  QMetaObject::invokeMethod(menu, "open");
+          }},
+         {QStringLiteral("main-search-empty"),
+          [](QQuickWindow &window) {
+              onRegionsPanel([](RegionsPanelModel &model) {
+                  model.resetFilters();
+                  model.setSearchText(QStringLiteral("atlantis"));
+              })(window);
+          }},
+         {QStringLiteral("main-pinned-connecting"),
+          [&tunnel, sweden](QQuickWindow &window) {
+              onRegionsPanel([](RegionsPanelModel &model) { model.setSearchText(QString()); })(window);
+              tunnel.setState(tunnelAt(VpnStatus::Connecting, sweden));
+          }},
+         {QStringLiteral("main-pinned-connected"),
+          [&tunnel, germany](QQuickWindow &) { tunnel.setState(tunnelAt(VpnStatus::Connected, germany)); }},
+         {QStringLiteral("main-favourites"),
+          [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }}});
+    tunnel.setState(VpnState());
 }
 
 void renderLanguage(const QDir &out, AppLanguage language)
@@ -186,6 +277,7 @@ void renderLanguage(const QDir &out, AppLanguage language)
          {QStringLiteral("title-bars-hover-offer"), hover(QStringLiteral("updatePill"))},
          {QStringLiteral("title-bars-hover-offer-cross"),
           hover(QStringLiteral("updatePill"), QPointF(19, 14))}});
+    renderMainScreen(shooter, *offering);
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
                   {{QStringLiteral("update-link-and-nav"), none},
                    {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace talvik {
 
@@ -36,6 +40,9 @@ struct QmlServices {
     VpnSettingsService *vpnSettings = nullptr;
     // The flag-image service's base URL (deployment setting).
     QString flagImageBaseUrl;
+    // When set, the panels measure latencies with this instead of the TCP
+    // probe (the screenshot tool's fixed latencies).
+    std::function<QCoro::Task<std::optional<int>>(QString hostAndPort)> latencyProbe;
     // When set, the sign-in screen asks these steps instead of `auth` (the
     // screenshot tool's scripted sign-in).
     SignInSteps *signInSteps = nullptr;

@@ -8,18 +8,29 @@ Item {
 
     property string icon
     property bool selected: false
+    // What a screen reader says for the button.
+    property string accessibleName
     signal clicked
 
     implicitWidth: 55 + 2 * 14
     implicitHeight: 55
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
 
     Rectangle {
         anchors.centerIn: parent
         width: 55
         height: 55
         radius: 14
-        color: button.selected ? "#0F172A" : area.containsMouse ? Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.04)
-                                                                  : "transparent"
+        color: button.selected ? AppTheme.ink : area.containsMouse ? AppTheme.tint(AppTheme.ink, 0.04)
+                                                                     : "transparent"
 
         Behavior on color {
             ColorAnimation {
@@ -31,7 +42,7 @@ Item {
             anchors.centerIn: parent
             name: button.icon
             size: 25
-            color: button.selected ? "white" : "#98A2B3"
+            color: button.selected ? AppTheme.textOnPrimary : AppTheme.railIcon
 
             Behavior on color {
                 ColorAnimation {
@@ -47,5 +58,13 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+
+    FocusRing {
+        anchors.fill: undefined
+        anchors.centerIn: parent
+        width: 55 + 6
+        height: 55 + 6
+        cornerRadius: 14
     }
 }

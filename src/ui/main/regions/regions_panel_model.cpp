@@ -18,6 +18,9 @@ RegionsPanelModel::Dependencies RegionsPanelModel::applicationDependencies()
         qFatal("The regions panel needs the main window's values, the tunnel, the backend and the clock");
     ApiClient *api = services.api;
     Clock *clock = services.clock;
+    auto probe = services.latencyProbe;
+    if (!probe)
+        probe = [clock](QString pingHost) { return tcpPing(pingHost, *clock); };
     return Dependencies {
         .view = *services.mainView,
         .tunnel = *services.tunnel,
@@ -25,7 +28,7 @@ RegionsPanelModel::Dependencies RegionsPanelModel::applicationDependencies()
         .setFavourite = [api](QString slug, bool favourite) {
             return favourite ? api->addRegionFavourite(slug) : api->removeRegionFavourite(slug);
         },
-        .probe = [clock](QString pingHost) { return tcpPing(pingHost, *clock); },
+        .probe = probe,
     };
 }
 

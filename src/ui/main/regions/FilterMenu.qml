@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Talvik.Components
+
+// The filter button's pop-up menu: the fast-only filter (a filled check
+// while on, an empty circle while off) and "Reset filters". Dismissing it
+// changes nothing.
+Menu {
+    id: menu
+
+    property bool fastOnly: false
+    signal fastOnlyToggled
+    signal resetChosen
+
+    padding: 6
+    background: Rectangle {
+        implicitWidth: 240
+        radius: 12
+        color: AppTheme.mainCard
+        border.color: AppTheme.border
+    }
+
+    component Entry: MenuItem {
+        id: entry
+        property string iconName
+        property bool iconFilled: false
+        property color iconColor: AppTheme.disconnected
+
+        implicitHeight: 40
+        leftPadding: 12
+        contentItem: Row {
+            spacing: 10
+            LineIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: entry.iconName !== ""
+                name: entry.iconName
+                size: 18
+                color: entry.iconColor
+                filled: entry.iconFilled
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.text
+                color: AppTheme.text
+                font.pixelSize: 14
+            }
+        }
+        background: Rectangle {
+            radius: 8
+            color: entry.highlighted ? AppTheme.tint(AppTheme.ink, 0.05) : "transparent"
+        }
+    }
+
+    Entry {
+        objectName: "fastOnlyItem"
+        text: qsTrId("regions_fast_only")
+        checkable: true
+        checked: menu.fastOnly
+        iconName: menu.fastOnly ? "checkCircle" : "circle"
+        iconColor: menu.fastOnly ? AppTheme.accent : AppTheme.unlitBar
+        onTriggered: menu.fastOnlyToggled()
+    }
+
+    MenuSeparator {
+        contentItem: Rectangle {
+            implicitHeight: 1
+            color: AppTheme.border
+        }
+    }
+
+    Entry {
+        objectName: "resetFiltersItem"
+        text: qsTrId("regions_reset_filters")
+        iconName: "refresh"
+        onTriggered: menu.resetChosen()
+    }
+}

@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Talvik.Components
+import Talvik.Main
+
+// The regions panel: a header with sort, filter and refresh, the search box,
+// and the regions card (a spinner while the list first loads, "No
+// connection" with a retry after a failure, else the rows). Tab 0 lists all
+// regions, tab 1 the favourites.
+Item {
+    id: panel
+
+    property int tab: 0
+    // A message for the floating snack bar of the main screen.
+    signal message(string text)
+
+    RegionsPanelModel {
+        id: model
+        tab: panel.tab
+        onMessage: text => panel.message(text)
+    }
+
+    Row {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        height: 40
+        spacing: 6
+
+        Text {
+            width: header.width - 3 * 38 - 3 * header.spacing
+            anchors.verticalCenter: parent.verticalCenter
+            text: panel.tab === 1 ? qsTrId("regions_title_favourites") : qsTrId("regions_title")
+            color: AppTheme.text
+            elide: Text.ElideRight
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        IconBtn {
+            objectName: "sortButton"
+            icon: "swapVertical"
+            active: model.sortMode !== 0
+            tooltip: model.sortLabel
+            accessibleName: qsTrId("regions_sort_button").arg(model.sortLabel)
+            onTapped: model.cycleSort()
+        }
+        IconBtn {
+            id: filterButton
+            objectName: "filterButton"
+            icon: "tune"
+            active: model.fastOnly
+            accessibleName: qsTrId("regions_filter_button")
+            onTapped: filterMenu.open()
+
+            FilterMenu {
+                id: filterMenu
+                objectName: "filterMenu"
+                y: filterButton.height + 8
+                x: filterButton.width - width
+                fastOnly: model.fastOnly
+                onFastOnlyToggled: model.toggleFastOnly()
+                onResetChosen: model.resetFilters()
+            }
+        }
+        IconBtn {
+            objectName: "refreshButton"
+            icon: "refresh"
+            tooltip: qsTrId("regions_refresh")
+            onTapped: model.refresh()
+        }
+    }
+
+    SearchInput {
+        id: search
+        objectName: "searchInput"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.topMargin: 14
+        text: model.searchText
+        onEdited: text => model.setSearchText(text)
+    }
+
+    Text {
+        id: section
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.top: search.bottom
+        anchors.topMargin: 16
+        text: panel.tab === 1 ? qsTrId("regions_section_favourites") : qsTrId("regions_section_all")
+        color: AppTheme.textSecondary
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        font.capitalization: Font.AllUppercase
+        font.letterSpacing: 0.6
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Rectangle {
+        id: card
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: section.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        radius: 20
+        color: AppTheme.mainCard
+
+        Spinner {
+            anchors.centerIn: parent
+            visible: model.phase === RegionsPanelModel.Loading
+            color: AppTheme.accent
+        }
+
+        Column {
+            objectName: "regionsError"
+            anchors.centerIn: parent
+            visible: model.phase === RegionsPanelModel.Error
+            spacing: 12
+
+            LineIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "wifiOff"
+                size: 36
+                color: AppTheme.unlitBar
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTrId("regions_no_connection")
+                color: AppTheme.textSecondary
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+            FilledButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTrId("regions_retry")
+                onClicked: model.retry()
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "regionList"
+            anchors.fill: parent
+            anchors.margins: 8
+            visible: model.phase === RegionsPanelModel.Data
+            clip: true
+            spacing: 2
+            model: model.rows
+            keyNavigationEnabled: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Loader {
+                id: row
+
+                required property int index
+                required property int kind
+                required property var region
+                required property string slug
+                required property string displayName
+                required property string countryCode
+                required property bool available
+                required property bool favourite
+                required property var latency
+                required property string latencyText
+                required property string subtitle
+                required property bool current
+                required property bool pinned
+                required property int count
+                required property string accessibleName
+
+                width: ListView.view.width
+                sourceComponent: [fastest, regionTile, regionTile, showAll, empty][kind]
+
+                Component {
+                    id: fastest
+                    FastRegionTile {
+                        objectName: "fastestRegion"
+                        detail: row.subtitle
+                        latency: row.latency
+                        latencyText: row.latencyText
+                        accessibleName: row.accessibleName
+                        onTapped: model.tapRegion(row.region)
+                    }
+                }
+                Component {
+                    id: regionTile
+                    RegionTile {
+                        objectName: (row.pinned ? "pinned-" : "region-") + row.slug
+                        displayName: row.displayName
+                        countryCode: row.countryCode
+                        subtitle: row.subtitle
+                        latency: row.latency
+                        latencyText: row.latencyText
+                        available: row.available
+                        favourite: row.favourite
+                        current: row.current
+                        pinned: row.pinned
+                        accessibleName: row.accessibleName
+                        onTapped: model.tapRegion(row.region)
+                        onStarTapped: model.toggleFavourite(row.region)
+                    }
+                }
+                Component {
+                    id: showAll
+                    ShowAllBtn {
+                        objectName: "showAllButton"
+                        count: row.count
+                        onTapped: model.showAll()
+                    }
+                }
+                Component {
+                    id: empty
+                    Text {
+                        objectName: "regionsEmpty"
+                        height: 80
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: panel.tab === 1 ? qsTrId("regions_empty_favourites") : qsTrId("regions_empty")
+                        color: AppTheme.textSecondary
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+    }
+}

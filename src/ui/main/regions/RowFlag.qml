@@ -1,0 +1,35 @@
+import QtQuick
+import Talvik.Components
+
+// A region row's flag, 33 × 26 with rounded corners; a grey box with the
+// country code's letters while it loads or when it cannot be loaded.
+Item {
+    id: flag
+
+    property string countryCode
+
+    implicitWidth: 33
+    implicitHeight: 26
+
+    RoundedFlag {
+        id: picture
+        anchors.fill: parent
+        radius: 5
+        countryCode: flag.countryCode
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: AppTheme.flagFallback
+        visible: picture.failed
+
+        Text {
+            anchors.centerIn: parent
+            text: FlagImages.letters(flag.countryCode)
+            color: AppTheme.textOnPrimary
+            font.pixelSize: 11
+            font.weight: Font.Bold
+        }
+    }
+}

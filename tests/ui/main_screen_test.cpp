@@ -1,0 +1,115 @@
+#include "fake_main_view.h"
+#include "fake_shell.h"
+#include "fake_tunnel_view.h"
+#include "ui/main/regions/regions_panel_model.h"
+#include "ui/state/qml_services.h"
+#include "ui/user_interface.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace talvik;
+using namespace talvik::screens;
+
+namespace {
+
+FakeShell &sharedShell()
+{
+    static auto *shell = new FakeShell(AppLanguage::English);
+    return *shell;
+}
+
+const QByteArray sceneQml = R"(
+import QtQuick
+import Talvik.Main
+Window {
+    width: 1280
+    height: 679
+    MainScreen { anchors.fill: parent }
+}
+)";
+
+// The main screen over scripted lists whose probe counts what it measures.
+class MainScreenTest : public ::testing::Test {
+protected:
+    MainScreenTest()
+        : shell(sharedShell())
+        , check(shell.checkThatNeverEnds())
+        , mainView(shell.clock())
+    {
+        QmlServices services;
+        services.auth = &shell.container().authStateProvider();
+        services.locale = &shell.container().localeProvider();
+        services.updateCheck = check.get();
+        services.updateService = &shell.container().updateService();
+        services.clock = &shell.clock();
+        services.mainView = &mainView.state();
+        services.tunnel = &tunnel;
+        services.api = &shell.container().apiClient();
+        services.latencyProbe = [this](QString host) {
+            ++probes;
+            return mainView.probe(host);
+        };
+        prepareUserInterface(engine, services);
+        engine.loadData(sceneQml);
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QCoreApplication::processEvents();
+    }
+
+    QPointer<RegionsPanelModel> panel() const { return window->findChild<RegionsPanelModel *>(); }
+    void selectTab(int tab)
+    {
+        mainView.state().mainNavTabProvider().setValue(tab);
+        QCoreApplication::processEvents();
+    }
+
+    FakeShell &shell;
+    std::unique_ptr<UpdateCheck> check;
+    FakeMainView mainView;
+    FakeTunnelView tunnel;
+    int probes = 0;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
+
+TEST_F(MainScreenTest, TheRegionsPanelSurvivesTheFavouritesTabAndIsMadeAnewAfterTheSettings)
+{
+    ASSERT_NE(window, nullptr);
+    const int measured = int(FakeMainView::sampleRegions().size());
+    QPointer<RegionsPanelModel> first = panel();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(probes, measured);
+
+    selectTab(1);
+    EXPECT_EQ(panel(), first);
+    EXPECT_EQ(first->tab(), 1);
+    selectTab(0);
+    EXPECT_EQ(panel(), first);
+    EXPECT_EQ(probes, measured) << "switching between regions and favourites does not ping again";
+
+    selectTab(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the settings take the panel's place";
+    EXPECT_FALSE(panel());
+
+    selectTab(0);
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(probes, 2 * measured) << "a new panel pings again";
+}
+
+TEST_F(MainScreenTest, TheRailSelectsTheTabItShows)
+{
+    ASSERT_NE(window, nullptr);
+    auto *favourites = window->findChild<QQuickItem *>(QStringLiteral("navFavourites"));
+    ASSERT_TRUE(favourites);
+    QMetaObject::invokeMethod(favourites, "clicked");
+    EXPECT_EQ(mainView.state().mainNavTabProvider().value(), 1);
+    EXPECT_TRUE(favourites->property("selected").toBool());
+    EXPECT_EQ(panel()->tab(), 1);
+}
+
+} // namespace

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(done());
     }
 
-    bool isFavourite(const QString &slug) const
+    bool isFavourite(const QString &slug)
     {
         for (const Region &region : view.regionsProvider().peek().items)
             if (region.slug() == slug)
@@ -71,7 +71,7 @@ protected:
         return false;
     }
 
-    Region regionNamed(const QString &slug) const
+    Region regionNamed(const QString &slug)
     {
         for (const Region &region : view.regionsProvider().peek().items)
             if (region.slug() == slug)

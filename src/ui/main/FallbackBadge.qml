@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Main
 import Talvik.Components
 
 // A grey disc with the country code's first two letters: the flag badge when

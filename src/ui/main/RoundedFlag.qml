@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Main
 import Qt5Compat.GraphicalEffects
 
 // A flag picture from the flag-image service, cropped to this item's size

@@ -6,7 +6,7 @@ namespace talvik {
 
 QUrl flagImageUrl(const QString &baseUrl, int width, const QString &countryCode)
 {
-    if (countryCode.isEmpty())
+    if (countryCode.isEmpty() || baseUrl.isEmpty())
         return {};
     QString base = baseUrl;
     while (base.endsWith(QLatin1Char('/')))

@@ -9,7 +9,8 @@ namespace talvik {
 
 // The flag-image service's address for a base URL (with or without a
 // trailing "/"), a picture width (40 or 160) and a country code: base +
-// "/w40/" + the lower-case code + ".png". An empty code has no picture.
+// "/w40/" + the lower-case code + ".png". An empty code or base has no
+// picture.
 QUrl flagImageUrl(const QString &baseUrl, int width, const QString &countryCode);
 
 // The first two letters of a country code in upper case (the whole code when

@@ -63,6 +63,7 @@ public:
         m_services.security = &m_shell.container().securityService();
         m_services.autostart = &m_shell.container().autostartService();
         m_services.vpnSettings = &m_shell.container().vpnSettingsService();
+        m_services.flagImageBaseUrl = m_shell.container().platform().deployment.flagImageBaseUrl;
         FakeMainView *mainView = &m_mainView;
         m_services.latencyProbe = [mainView](QString host) { return mainView->probe(host); };
     }
@@ -208,9 +209,12 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
           [](QQuickWindow &window) {
               onRegionsPanel([](RegionsPanelModel &model) { model.cycleSort(); })(window);
               hover(QStringLiteral("sortButton"))(window);
+              // The tooltip shows after its delay.
+              settle(800);
           }},
          {QStringLiteral("main-filter-menu"),
           [](QQuickWindow &window) {
+              QTest::mouseMove(&window, QPoint(1000, 600));
               onRegionsPanel([](RegionsPanelModel &model) {
                   model.cycleSort();
                   model.cycleSort();
@@ -221,6 +225,8 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
           }},
          {QStringLiteral("main-search-empty"),
           [](QQuickWindow &window) {
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+                  QMetaObject::invokeMethod(menu, "close");
               onRegionsPanel([](RegionsPanelModel &model) {
                   model.resetFilters();
                   model.setSearchText(QStringLiteral("atlantis"));

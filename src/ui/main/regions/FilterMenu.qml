@@ -30,13 +30,25 @@ Menu {
         leftPadding: 12
         contentItem: Row {
             spacing: 10
-            LineIcon {
+            Item {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: entry.iconName !== ""
-                name: entry.iconName
-                size: 18
-                color: entry.iconColor
-                filled: entry.iconFilled
+                width: 18
+                height: 18
+                LineIcon {
+                    name: entry.iconName
+                    size: 18
+                    color: entry.iconColor
+                    filled: entry.iconFilled
+                }
+                // A filled mark carries a white check.
+                LineIcon {
+                    visible: entry.iconFilled
+                    anchors.centerIn: parent
+                    name: "check"
+                    size: 12
+                    strokeWidth: 3
+                    color: AppTheme.textOnPrimary
+                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -56,7 +68,8 @@ Menu {
         text: qsTrId("regions_fast_only")
         checkable: true
         checked: menu.fastOnly
-        iconName: menu.fastOnly ? "checkCircle" : "circle"
+        iconName: "circle"
+        iconFilled: menu.fastOnly
         iconColor: menu.fastOnly ? AppTheme.accent : AppTheme.unlitBar
         onTriggered: menu.fastOnlyToggled()
     }

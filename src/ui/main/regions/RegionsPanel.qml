@@ -139,6 +139,7 @@ Item {
             }
             FilledButton {
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: 180
                 text: qsTrId("regions_retry")
                 onClicked: model.retry()
             }

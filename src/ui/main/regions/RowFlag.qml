@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Main
 import Talvik.Components
 
 // A region row's flag, 33 × 26 with rounded corners; a grey box with the

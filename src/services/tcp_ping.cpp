@@ -2,7 +2,11 @@
 
 #include <QCoroSignal>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QHostInfo>
 #include <QTcpSocket>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -10,20 +14,43 @@ namespace talvik {
 
 namespace {
 
+// Name lookups of the probes. A pass starts every probe at once, and Qt's own
+// lookups run at most 20 at a time, which would make a pass over many
+// regions take several times its slowest lookup; these threads are many and
+// go away soon after a pass.
+QThreadPool &lookupThreads()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(256);
+        threads->setExpiryTimeout(2000);
+        return threads;
+    }();
+    return *pool;
+}
+
 // One connection attempt that ends exactly once: connected, failed, or out
-// of time. It owns its socket and timer, so dropping it aborts the attempt.
+// of time. It owns its socket and timer, so dropping it aborts the attempt (a
+// lookup still running then ends unheard).
 class TcpConnectAttempt : public QObject {
     Q_OBJECT
 public:
     TcpConnectAttempt(Clock &clock, const QString &host, quint16 port)
-        : m_timer(clock.createTimer())
+        : m_port(port)
+        , m_timer(clock.createTimer())
     {
         connect(&m_socket, &QTcpSocket::connected, this, [this] { finish(true); });
         connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(false); });
         connect(m_timer.get(), &Timer::timeout, this, [this] { finish(false); });
         m_stopwatch.start();
         m_timer->start(tcpPingTimeout, Timer::Mode::SingleShot);
-        m_socket.connectToHost(host, port);
+        const QHostAddress address(host);
+        if (!address.isNull()) {
+            m_socket.connectToHost(address, port);
+            return;
+        }
+        connect(&m_lookup, &QFutureWatcher<QHostInfo>::finished, this, [this] { connectToFirstAddress(); });
+        m_lookup.setFuture(QtConcurrent::run(&lookupThreads(), [host] { return QHostInfo::fromName(host); }));
     }
 
     bool isDone() const { return m_result.has_value(); }
@@ -34,6 +61,15 @@ signals:
     void done();
 
 private:
+    void connectToFirstAddress()
+    {
+        const QList<QHostAddress> addresses = m_lookup.result().addresses();
+        if (addresses.isEmpty())
+            finish(false);
+        else
+            m_socket.connectToHost(addresses.first(), m_port);
+    }
+
     void finish(bool connected)
     {
         if (m_result)
@@ -44,7 +80,9 @@ private:
         emit done();
     }
 
+    quint16 m_port;
     QElapsedTimer m_stopwatch;
+    QFutureWatcher<QHostInfo> m_lookup;
     QTcpSocket m_socket;
     std::unique_ptr<Timer> m_timer;
     std::optional<std::optional<int>> m_result;

@@ -69,7 +69,7 @@ void TrayService::handleClick(const QString &key)
     if (key == QLatin1String("connect"))
         handleConnect();
     else if (key == QLatin1String("disconnect"))
-        QCoro::connect(disconnectQuietly(), this, [] {});
+        QCoro::connect(disconnectIgnoringCleanupFailure(m_vpn), this, [] {});
     else if (key == QLatin1String("show"))
         m_window.showAndFocus();
     else if (key == QLatin1String("quit"))
@@ -86,20 +86,6 @@ void TrayService::handleConnect()
         m_window.showAndFocus();
 }
 
-QCoro::Task<> TrayService::disconnectQuietly()
-{
-    QPointer<VpnNotifier> vpn = m_vpn;
-    if (!vpn)
-        co_return;
-    try {
-        co_await vpn->disconnect();
-    } catch (const std::exception &) {
-        // The state already says disconnected; what failed is the clean-up
-        // (firewall rules, the remembered target), which the next start and
-        // the next disconnect repeat.
-    }
-}
-
 QCoro::Task<> TrayService::quit()
 {
     if (m_quitting)
@@ -107,7 +93,7 @@ QCoro::Task<> TrayService::quit()
     m_quitting = true;
     QPointer<TrayService> self(this);
     if (m_vpn && m_vpn->state().status() == VpnStatus::Connected) {
-        co_await disconnectQuietly();
+        co_await disconnectIgnoringCleanupFailure(m_vpn);
         if (!self)
             co_return;
     }

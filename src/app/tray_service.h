@@ -45,8 +45,6 @@ private:
     void follow(const VpnState &state);
     void handleClick(const QString &key);
     void handleConnect();
-    // The user's disconnect; a failure of its clean-up is not reported.
-    QCoro::Task<> disconnectQuietly();
 
     SystemTray &m_tray;
     WindowManager &m_window;

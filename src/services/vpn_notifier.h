@@ -207,4 +207,10 @@ private:
     bool m_disposed = false;
 };
 
+// The user's disconnect for callers that cannot act on a failed clean-up
+// (the tray, the window): the state already says disconnected at once, and
+// what failed (firewall rules, the remembered target) is repeated by the next
+// start and the next disconnect. Does nothing when the controller is gone.
+QCoro::Task<> disconnectIgnoringCleanupFailure(QPointer<VpnNotifier> vpn);
+
 } // namespace talvik

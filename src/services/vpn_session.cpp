@@ -283,4 +283,15 @@ QCoro::Task<> VpnNotifier::autoConnectLastServer()
     }
 }
 
+QCoro::Task<> disconnectIgnoringCleanupFailure(QPointer<VpnNotifier> vpn)
+{
+    if (!vpn)
+        co_return;
+    try {
+        co_await vpn->disconnect();
+    } catch (const std::exception &) {
+        // Reported nowhere: see the declaration.
+    }
+}
+
 } // namespace talvik

@@ -28,24 +28,9 @@ void VpnNotifierTunnelView::connectServer(const Server &server)
     QCoro::connect(m_vpn.connect(server), &m_vpn, [] {});
 }
 
-namespace {
-
-QCoro::Task<> disconnectQuietly(VpnNotifier *vpn)
-{
-    try {
-        co_await vpn->disconnect();
-    } catch (const std::exception &) {
-        // The state already says disconnected; what failed is the clean-up
-        // (firewall rules, the remembered target), which the next start and
-        // the next disconnect repeat.
-    }
-}
-
-} // namespace
-
 void VpnNotifierTunnelView::disconnect()
 {
-    QCoro::connect(disconnectQuietly(&m_vpn), &m_vpn, [] {});
+    QCoro::connect(disconnectIgnoringCleanupFailure(&m_vpn), &m_vpn, [] {});
 }
 
 QCoro::Task<> VpnNotifierTunnelView::reapplySecurity()

@@ -348,9 +348,11 @@ TEST(ServiceBinary, ServesTheRenderedFlagsAndNothingElseUnderTheirPaths)
         EXPECT_EQ(image.pixelColor(x, image.height() - 2).name(), "#ffcc00") << path;
     }
 
-    for (const char *path : {"/w40/zz.png", "/w40/DE.png", "/w40/deu.png", "/w80/de.png", "/w40/de.svg",
-                             "/w40/de", "/w40/../../../etc/passwd", "/w40/..%2f..%2f..%2fetc%2fpasswd",
-                             "/w40/%2e%2e/w40/de.png", "/w40/de.png%00.txt", "/w160/de.png/x"}) {
+    // "xx" is the SVG set's picture for an unknown country, left out of it.
+    for (const char *path :
+         {"/w40/zz.png", "/w40/xx.png", "/w40/DE.png", "/w40/deu.png", "/w80/de.png", "/w40/de.svg",
+          "/w40/de", "/w40/../../../etc/passwd", "/w40/..%2f..%2f..%2fetc%2fpasswd", "/w40/%2e%2e/w40/de.png",
+          "/w40/de.png%00.txt", "/w160/de.png/x"}) {
         const auto r = client->Get(path);
         ASSERT_TRUE(r) << path;
         EXPECT_EQ(r->status, 404) << path;

@@ -6,6 +6,10 @@
 
 namespace talvik::service {
 
+namespace {
+
+// The width a PNG's header gives, or nothing when `data` does not start
+// like a PNG.
 std::optional<int> pngWidth(const QByteArray &data)
 {
     // The signature, then the IHDR chunk (length 13) whose data starts with
@@ -17,6 +21,8 @@ std::optional<int> pngWidth(const QByteArray &data)
     const quint32 width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
     return width > 0 && width < 65536 ? std::optional<int>(static_cast<int>(width)) : std::nullopt;
 }
+
+} // namespace
 
 std::optional<FlagImages> FlagImages::load(const QString &directory, QString *error)
 {

@@ -30,8 +30,4 @@ private:
     std::map<std::string, QByteArray> m_images; // request path -> PNG
 };
 
-// The width a PNG's header gives, or nothing when `data` does not start
-// like a PNG.
-std::optional<int> pngWidth(const QByteArray &data);
-
 } // namespace talvik::service

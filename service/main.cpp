@@ -3,6 +3,7 @@
 #include "api_router.h"
 #include "command_line.h"
 #include "config.h"
+#include "flag_images.h"
 #include "http_frontend.h"
 #include "logger.h"
 #include "mailbox.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <semaphore.h>
 
 using namespace talvik::service;
@@ -76,7 +78,15 @@ int main(int argc, char **argv)
     if (!options->stateFile.isEmpty() && !router.useStateFile(options->stateFile, &error))
         return fail(QStringLiteral("state file %1: %2").arg(options->stateFile, error));
 
+    std::optional<FlagImages> flags;
+    if (!options->flagsDirectory.isEmpty()) {
+        flags = FlagImages::load(options->flagsDirectory, &error);
+        if (!flags)
+            return fail(QStringLiteral("flags: %1").arg(error));
+    }
+
     HttpFrontend https(router, &logger, TlsFiles {options->certificateFile, options->keyFile});
+    https.serveFlags(flags ? &*flags : nullptr);
     if (!https.isValid())
         return fail(QStringLiteral("cannot use the certificate or key: %1").arg(https.error()));
     if (https.bind(options->listen.host, options->listen.port) < 0)
@@ -87,6 +97,7 @@ int main(int argc, char **argv)
     std::unique_ptr<HttpFrontend> http;
     if (options->httpListen) {
         http = std::make_unique<HttpFrontend>(router, &logger, std::nullopt);
+        http->serveFlags(flags ? &*flags : nullptr);
         if (http->bind(options->httpListen->host, options->httpListen->port) < 0)
             return fail(QStringLiteral("cannot listen on %1:%2")
                             .arg(QString::fromStdString(options->httpListen->host))

@@ -23,6 +23,7 @@ QString usageText()
     return QStringLiteral(
         "usage: talvik-service --config FILE --cert FILE --key FILE --mailbox DIR\n"
         "                      [--listen HOST:PORT] [--http-listen HOST:PORT] [--state FILE]\n"
+        "                      [--flags DIR]\n"
         "                      [--admin-token TOKEN | --admin-token-file FILE]\n"
         "                      [--access-token-lifetime SECONDS] [--quiet]\n");
 }
@@ -69,6 +70,7 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
                                               QStringLiteral("--key"),
                                               QStringLiteral("--mailbox"),
                                               QStringLiteral("--state"),
+                                              QStringLiteral("--flags"),
                                               QStringLiteral("--admin-token"),
                                               QStringLiteral("--admin-token-file"),
                                               QStringLiteral("--access-token-lifetime")};
@@ -96,6 +98,8 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
             options.mailboxDirectory = *v;
         } else if (name == QLatin1String("--state")) {
             options.stateFile = *v;
+        } else if (name == QLatin1String("--flags")) {
+            options.flagsDirectory = *v;
         } else if (name == QLatin1String("--admin-token")) {
             options.adminToken = *v;
         } else if (name == QLatin1String("--admin-token-file")) {

@@ -21,6 +21,7 @@ struct Options {
     QString keyFile;
     QString mailboxDirectory;
     QString stateFile;
+    QString flagsDirectory; // empty: no flag pictures
     QString adminToken;
     QString adminTokenFile;
     std::optional<int> accessTokenLifetimeSeconds;

@@ -1,6 +1,7 @@
 #include "http_frontend.h"
 
 #include "api_router.h"
+#include "flag_images.h"
 #include "logger.h"
 
 #include <httplib.h>
@@ -202,6 +203,15 @@ void HttpFrontend::install()
             res.set_header(name, value);
         res.set_content(answer.bodyText(), "application/json");
     };
+    // Flags never change while the service runs, so clients may keep them
+    // for a day.
+    m_server->Get(R"(/w[0-9]+/.*)", [this, dispatch](const httplib::Request &req, httplib::Response &res) {
+        const QByteArray *png = m_flags ? m_flags->find(req.path) : nullptr;
+        if (!png)
+            return dispatch(req, res); // the API's own 404
+        res.set_header("Cache-Control", "public, max-age=86400");
+        res.set_content(png->constData(), static_cast<size_t>(png->size()), "image/png");
+    });
     m_server->Get(".*", dispatch);
     m_server->Post(".*", dispatch);
     m_server->Put(".*", dispatch);

@@ -16,6 +16,7 @@ class Server;
 namespace talvik::service {
 
 class ApiRouter;
+class FlagImages;
 class Logger;
 
 struct TlsFiles {
@@ -26,7 +27,8 @@ struct TlsFiles {
 // Puts an ApiRouter on the network: HTTPS when given TLS files, plain HTTP
 // otherwise. Applies the injected faults before a request's body is read,
 // refuses bodies over the size limit with 413 without keeping them, and logs
-// one line per request.
+// one line per request. Given flag pictures, it also serves them at
+// /w<width>/<code>.png; any other path of that shape is a 404.
 class HttpFrontend {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
@@ -41,6 +43,9 @@ public:
     // False when the TLS files could not be loaded; error() says why.
     bool isValid() const;
     QString error() const { return m_error; }
+
+    // Serves these flag pictures from now on; they must outlive the frontend.
+    void serveFlags(const FlagImages *flags) { m_flags = flags; }
 
     // Binds to host:port; port 0 picks a free one. Gives the bound port, or
     // -1 when binding failed.
@@ -59,6 +64,7 @@ private:
 
     ApiRouter &m_router;
     Logger *m_logger;
+    const FlagImages *m_flags = nullptr;
     bool m_tls;
     QString m_error;
     std::unique_ptr<httplib::Server> m_server;

@@ -1,6 +1,7 @@
 // The service on real sockets over TLS, with the certificates that
 // scripts/dev-certs makes.
 
+#include "flag_images.h"
 #include "http_frontend.h"
 #include "logger.h"
 #include "service_harness.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -315,6 +317,74 @@ TEST(ServiceBinary, RefusesToStartWithABadConfiguration)
     EXPECT_EQ(service.firstLine(), "");
     const int status = service.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}
+
+// Flags are rendered at build time and served by the binary on its HTTPS
+// listener; nothing but an exact flag path is answered with a picture.
+TEST(ServiceBinary, ServesTheRenderedFlagsAndNothingElseUnderTheirPaths)
+{
+    QTemporaryDir dir;
+    ServiceProcess service({"--config", TALVIK_SERVICE_DEV_CONFIG, "--listen", "127.0.0.1:0", "--cert",
+                            certFile("server.crt"), "--key", certFile("server.key"), "--mailbox",
+                            dir.filePath("mail"), "--flags", TALVIK_FLAG_IMAGES_DIR, "--quiet"});
+    const std::string line = service.firstLine();
+    const std::string prefix = "listening on https://127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    auto client = trustingClient(std::stoi(line.substr(prefix.size())));
+
+    // Black over red over gold, top to bottom, at both sizes.
+    for (const int width : {40, 160}) {
+        const std::string path = "/w" + std::to_string(width) + "/de.png";
+        const auto r = client->Get(path);
+        ASSERT_TRUE(r) << httplib::to_string(r.error());
+        ASSERT_EQ(r->status, 200) << path;
+        EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
+        EXPECT_NE(r->get_header_value("Cache-Control").find("max-age="), std::string::npos);
+        const QImage image = QImage::fromData(QByteArray::fromStdString(r->body), "PNG");
+        ASSERT_EQ(image.size(), QSize(width, width * 3 / 4)) << path;
+        const int x = width / 2;
+        EXPECT_EQ(image.pixelColor(x, 1).name(), "#000001") << path;
+        EXPECT_EQ(image.pixelColor(x, image.height() / 2).name(), "#ff0000") << path;
+        EXPECT_EQ(image.pixelColor(x, image.height() - 2).name(), "#ffcc00") << path;
+    }
+
+    // "xx" is the SVG set's picture for an unknown country, left out of it.
+    for (const char *path :
+         {"/w40/zz.png", "/w40/xx.png", "/w40/DE.png", "/w40/deu.png", "/w80/de.png", "/w40/de.svg",
+          "/w40/de", "/w40/../../../etc/passwd", "/w40/..%2f..%2f..%2fetc%2fpasswd", "/w40/%2e%2e/w40/de.png",
+          "/w40/de.png%00.txt", "/w160/de.png/x"}) {
+        const auto r = client->Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 404) << path;
+        EXPECT_EQ(json(r).value("error_code").toString(), "not_found") << path;
+    }
+}
+
+// Every flag of the SVG set came out of the build at both widths (a flag the
+// renderer could not draw would be missing).
+TEST(FlagPictures, EveryFlagOfTheSetIsRenderedAtBothWidths)
+{
+    QString error;
+    const auto flags = FlagImages::load(TALVIK_FLAG_IMAGES_DIR, &error);
+    ASSERT_TRUE(flags) << error.toStdString();
+    const QStringList svgs = QDir(TALVIK_FLAG_SVG_DIR).entryList({"??.svg"}, QDir::Files);
+    ASSERT_FALSE(svgs.isEmpty());
+    for (const QString &svg : svgs) {
+        for (const char *width : {"40", "160"}) {
+            const std::string path = QStringLiteral("/w%1/%2.png").arg(width, svg.chopped(4)).toStdString();
+            EXPECT_TRUE(flags->find(path)) << path;
+        }
+    }
+    EXPECT_EQ(flags->size(), 2u * static_cast<size_t>(svgs.size()));
+
+    // The stars of the United States are placed by an SVG marker, which Qt's
+    // renderer alone would leave out: a star's middle is white, the gap to
+    // the next star blue.
+    const QByteArray *us = flags->find("/w160/us.png");
+    ASSERT_TRUE(us);
+    const QImage image = QImage::fromData(*us, "PNG");
+    EXPECT_GT(image.pixelColor(22, 6).lightness(), 200);
+    EXPECT_EQ(image.pixelColor(30, 6).name(), "#192f5d");
 }
 
 } // namespace

@@ -63,7 +63,7 @@ public:
         m_services.security = &m_shell.container().securityService();
         m_services.autostart = &m_shell.container().autostartService();
         m_services.vpnSettings = &m_shell.container().vpnSettingsService();
-        m_services.flagImageBaseUrl = m_shell.container().platform().deployment.flagImageBaseUrl;
+        showFlags(true);
         FakeMainView *mainView = &m_mainView;
         m_services.latencyProbe = [mainView](QString host) { return mainView->probe(host); };
     }
@@ -99,6 +99,14 @@ public:
     }
 
     FakeShell &shell() { return m_shell; }
+    // The flags from the pictures the build rendered, or from an address
+    // where nothing answers (every flag shows its letters).
+    void showFlags(bool shown)
+    {
+        m_services.flagImageBaseUrl
+            = shown ? QUrl::fromLocalFile(QStringLiteral(TALVIK_FLAG_IMAGES_DIR)).toString()
+                    : m_shell.container().platform().deployment.flagImageBaseUrl;
+    }
     FakeMainView &mainView() { return m_mainView; }
     FakeTunnelView &tunnel() { return m_tunnel; }
 
@@ -242,6 +250,9 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
          {QStringLiteral("main-favourites"),
           [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }}});
     tunnel.setState(VpnState());
+    shooter.showFlags(false);
+    shooter.mainScreen(FakeMainView::Answer::Lists, check, {{QStringLiteral("main-flags-failed"), none}});
+    shooter.showFlags(true);
 }
 
 void renderLanguage(const QDir &out, AppLanguage language)

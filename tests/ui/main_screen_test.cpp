@@ -101,6 +101,39 @@ TEST_F(MainScreenTest, TheRegionsPanelSurvivesTheFavouritesTabAndIsMadeAnewAfter
     EXPECT_EQ(probes, 2 * measured) << "a new panel pings again";
 }
 
+TEST(MainScreenLists, TheRowsReplaceTheSpinnerWhenTheListArrivesLater)
+{
+    FakeShell &shell = sharedShell();
+    auto check = shell.checkThatNeverEnds();
+    FakeMainView mainView(shell.clock());
+    mainView.answer = FakeMainView::Answer::Never;
+    FakeTunnelView tunnel;
+    QmlServices services;
+    services.auth = &shell.container().authStateProvider();
+    services.locale = &shell.container().localeProvider();
+    services.updateCheck = check.get();
+    services.updateService = &shell.container().updateService();
+    services.clock = &shell.clock();
+    services.mainView = &mainView.state();
+    services.tunnel = &tunnel;
+    services.api = &shell.container().apiClient();
+    services.latencyProbe = [&mainView](QString host) { return mainView.probe(host); };
+    QQmlApplicationEngine engine;
+    prepareUserInterface(engine, services);
+    engine.loadData(sceneQml);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    ASSERT_NE(window, nullptr);
+    auto *list = window->findChild<QQuickItem *>(QStringLiteral("regionList"));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->isVisible());
+
+    mainView.regions.removeLast();
+    shell.clock().advance(std::chrono::hours(25));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GT(list->property("count").toInt(), 0);
+}
+
 TEST_F(MainScreenTest, TheRailSelectsTheTabItShows)
 {
     ASSERT_NE(window, nullptr);

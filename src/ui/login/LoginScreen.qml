@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Talvik.Components
 import Talvik.Login
-import Talvik.Main
 import Talvik.TitleBar
 
 // The sign-in screen: the title bar, then a white card on a light grey page
@@ -14,10 +13,11 @@ Rectangle {
     objectName: "loginScreen"
     color: "#F1F4F7"
 
-    // The screen that replaces every screen at the end of step 2.
-    property Component homeScreen: Component {
-        MainScreen {}
-    }
+    // The screen that replaces every screen at the end of step 2: a
+    // component, or the address of its file. By address the navigator makes
+    // it in its own context; a component declared here would tie the main
+    // screen's bindings to this screen, which the replacement destroys.
+    property var homeScreen: "qrc:/Talvik/Main/MainScreen.qml"
 
     // The card's designed size and inner margins.
     readonly property real cardHeight: 680

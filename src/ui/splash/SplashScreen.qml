@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Talvik.Components
-import Talvik.Login
-import Talvik.Main
 import Talvik.State
 import Talvik.Splash
 
@@ -31,8 +29,12 @@ Item {
             Qt.callLater(leave);
     }
 
+    // By address, so the navigator makes the next screen in its own
+    // context: a component declared here would tie that screen's bindings to
+    // the splash, which the replacement destroys.
     function leave() {
-        StackView.view.replace(splash, route.step === SplashRoute.GoMain ? mainScreen : loginScreen, {},
+        StackView.view.replace(splash, route.step === SplashRoute.GoMain ? "qrc:/Talvik/Main/MainScreen.qml"
+                                                                         : "qrc:/Talvik/Login/LoginScreen.qml", {},
                                StackView.Immediate);
     }
 
@@ -66,15 +68,5 @@ Item {
         sourceComponent: ForceUpdateScreen {
             version: route.forceUpdateVersion
         }
-    }
-
-    Component {
-        id: loginScreen
-        LoginScreen {}
-    }
-
-    Component {
-        id: mainScreen
-        MainScreen {}
     }
 }

@@ -70,7 +70,7 @@ Rectangle {
                         to: track.width
                         duration: 1200
                         loops: Animation.Infinite
-                        running: overlay.visible && overlay.indeterminate
+                        running: overlay.visible && overlay.indeterminate && overlay.WindowActivity.shown
                     }
                 }
             }

@@ -36,12 +36,14 @@ Item {
                     to: 1
                     duration: 2000
                     loops: Animation.Infinite
+                    // Still while the window is hidden or minimised.
+                    paused: !body.WindowActivity.shown
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: body.easeOut
                 }
             }
 
-            MascotAnimation {
+            FittedLottie {
                 width: 160
                 height: 160
                 anchors.centerIn: parent

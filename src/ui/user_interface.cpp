@@ -79,6 +79,7 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.security = &container.securityService();
     services.autostart = &container.autostartService();
     services.vpnSettings = &container.vpnSettingsService();
+    services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
     return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

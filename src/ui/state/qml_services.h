@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace talvik {
 
 class ApiClient;
@@ -35,6 +37,8 @@ struct QmlServices {
     // When set, the sign-in screen asks these steps instead of `auth` (the
     // screenshot tool's scripted sign-in).
     SignInSteps *signInSteps = nullptr;
+    // Where the flag pictures come from (the deployment setting).
+    QString flagImageBaseUrl;
 };
 
 void setQmlServices(const QmlServices &services);

@@ -5,15 +5,18 @@
 #include "app/update_service.h"
 #include "fake_shell.h"
 #include "l10n/l10n.h"
+#include "services/vpn_state.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -54,6 +57,7 @@ public:
         m_services.locale = &m_shell.container().localeProvider();
         m_services.updateService = &m_shell.container().updateService();
         m_services.clock = &m_shell.clock();
+        m_services.flagImageBaseUrl = m_shell.container().platform().deployment.flagImageBaseUrl;
     }
 
     // The whole client from its root, with the version check given.
@@ -147,6 +151,65 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
     };
 }
 
+// A flag-like picture of the flag service's size (160 wide) for the ball,
+// since no flag service answers here: three bands and a triangle at the
+// hoist, so that the ball's turn shows.
+QString writeSampleFlag(const QDir &dir)
+{
+    QImage flag(160, 107, QImage::Format_ARGB32);
+    QPainter painter(&flag);
+    painter.fillRect(0, 0, 160, 36, QColor("#1D4ED8"));
+    painter.fillRect(0, 36, 160, 35, Qt::white);
+    painter.fillRect(0, 71, 160, 36, QColor("#DC2626"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor("#FACC15"));
+    painter.drawPolygon(QPolygonF({{0, 0}, {70, 53.5}, {0, 107}}));
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("sample-flag.png"));
+    flag.save(path);
+    return path;
+}
+
+// The mascot in each status, the playing ones held at a place of their loop.
+void showMascots(QQuickWindow &window)
+{
+    const Region germany = Region().copyWith({.slug = QStringLiteral("de"), .countryCode = QStringLiteral("DE")});
+    const auto state = [&germany](VpnStatus status) {
+        return QVariant::fromValue(VpnState().copyWith({.status = status, .region = germany}));
+    };
+    const struct {
+        const char *name;
+        VpnStatus status;
+        double progress;
+    } cats[] = {
+        {"cat-disconnected", VpnStatus::Disconnected, 0},  {"cat-connecting", VpnStatus::Connecting, 0},
+        {"cat-connected", VpnStatus::Connected, 75.0 / 121}, {"cat-error", VpnStatus::Error, 0},
+        {"cat-rest", VpnStatus::Connected, 0.25},          {"cat-rolling", VpnStatus::Connected, 90.0 / 121},
+    };
+    for (const auto &cat : cats) {
+        auto *item = window.findChild<QQuickItem *>(QLatin1String(cat.name));
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no %s\n", cat.name);
+            continue;
+        }
+        item->setProperty("vpnState", state(cat.status));
+    }
+    // The players load their animations.
+    settle(1000);
+    for (const auto &cat : cats) {
+        auto *item = window.findChild<QQuickItem *>(QLatin1String(cat.name));
+        auto *mascot = item ? item->findChild<QObject *>(QStringLiteral("catMascot")) : nullptr;
+        auto *loop = mascot ? mascot->property("controller").value<QObject *>() : nullptr;
+        if (!loop || cat.status != VpnStatus::Connected)
+            continue;
+        loop->setProperty("paused", true);
+        loop->setProperty("progress", cat.progress);
+    }
+    // The held frames are drawn.
+    settle(1000);
+}
+
 void renderLanguage(const QDir &out, AppLanguage language)
 {
     Shooter shooter(out, language);
@@ -189,6 +252,14 @@ void renderLanguage(const QDir &out, AppLanguage language)
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
                   {{QStringLiteral("update-link-and-nav"), none},
                    {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});
+
+    // The mascot has no text: once is enough.
+    if (language == AppLanguage::English) {
+        QTemporaryDir pictures;
+        shooter.scene(QStringLiteral("MascotScene.qml"),
+                      {{"flagPicture", QUrl::fromLocalFile(writeSampleFlag(QDir(pictures.path())))}}, *offering,
+                      {{QStringLiteral("mascot"), showMascots}});
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt.labs.lottieqt
+import Talvik.Components
 
 // A vector animation fitted into this item while keeping its proportions and
 // centred. It either repeats on its own while its window is on screen (paused

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Talvik.Components
 
 // A small circular progress indicator: a three-quarter arc that turns.
 Item {

@@ -27,7 +27,7 @@ QString flagCountryCode(const VpnState &state)
 
 QUrl largeFlagUrl(const QString &baseUrl, const QString &countryCode)
 {
-    if (countryCode.isEmpty())
+    if (baseUrl.isEmpty() || countryCode.isEmpty())
         return {};
     const QString separator = baseUrl.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
     return QUrl(baseUrl + separator + QStringLiteral("w160/") + countryCode.toLower() + QStringLiteral(".png"));

@@ -24,7 +24,7 @@ QString flagCountryCode(const VpnState &state);
 
 // The large (160 pixels wide) flag picture of a country from the flag-image
 // service at `baseUrl`, which may or may not end in a slash; empty without a
-// country.
+// country or without a flag service.
 QUrl largeFlagUrl(const QString &baseUrl, const QString &countryCode);
 
 // Decides which flags to load ahead of their first use: a country's picture

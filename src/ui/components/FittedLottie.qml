@@ -15,43 +15,48 @@ Item {
     property bool driven: false
     property real progress: 0
 
+    // The animation's own frame, read when it has loaded, and the frame last
+    // asked for while driven.
+    property real frameWidth: 0
+    property real frameHeight: 0
+    property int shownFrame: -1
+    // The player of the current source.
+    readonly property var player: loader.item
+
     // The animation at `source` has loaded and lasts `milliseconds`.
     signal loaded(real milliseconds)
 
     function fit() {
-        const player = loader.item;
-        if (!player || player.status !== LottieAnimation.Ready || player.frameWidth <= 0)
+        if (!root.player || root.player.status !== LottieAnimation.Ready || root.frameWidth <= 0)
             return;
-        const scale = Math.min(width / player.frameWidth, height / player.frameHeight);
-        player.contentsScale = scale;
-        player.width = player.frameWidth * scale;
-        player.height = player.frameHeight * scale;
-        player.x = (width - player.width) / 2;
-        player.y = (height - player.height) / 2;
+        const scale = Math.min(width / root.frameWidth, height / root.frameHeight);
+        root.player.contentsScale = scale;
+        root.player.width = root.frameWidth * scale;
+        root.player.height = root.frameHeight * scale;
+        root.player.x = (width - root.player.width) / 2;
+        root.player.y = (height - root.player.height) / 2;
     }
 
     function showProgress() {
-        const player = loader.item;
-        if (!driven || !player || player.status !== LottieAnimation.Ready)
+        if (!driven || !root.player || root.player.status !== LottieAnimation.Ready)
             return;
-        const frames = player.endFrame - player.startFrame;
-        const frame = player.startFrame + Math.min(frames, Math.round(progress * frames));
-        if (frame === player.shownFrame)
+        const frames = root.player.endFrame - root.player.startFrame;
+        const frame = root.player.startFrame + Math.min(frames, Math.round(progress * frames));
+        if (frame === root.shownFrame)
             return;
-        player.shownFrame = frame;
-        player.gotoAndStop(frame);
+        root.shownFrame = frame;
+        root.player.gotoAndStop(frame);
     }
 
     function follow() {
-        const player = loader.item;
-        if (!player || player.status !== LottieAnimation.Ready)
+        if (!root.player || root.player.status !== LottieAnimation.Ready)
             return;
         if (driven)
             showProgress();
         else if (WindowActivity.shown)
-            player.play();
+            root.player.play();
         else
-            player.pause();
+            root.player.pause();
     }
 
     onWidthChanged: fit()
@@ -59,6 +64,7 @@ Item {
     onProgressChanged: showProgress()
     onDrivenChanged: follow()
     onSourceChanged: {
+        shownFrame = -1;
         loader.active = false;
         loader.active = true;
     }
@@ -69,25 +75,23 @@ Item {
 
         anchors.fill: parent
         sourceComponent: LottieAnimation {
-            // The animation's own frame, read when it has loaded.
-            property real frameWidth: 0
-            property real frameHeight: 0
-            // The frame last asked for while driven.
-            property int shownFrame: -1
-
-            source: root.source
             autoPlay: false
             loops: LottieAnimation.Infinite
             quality: LottieAnimation.HighQuality
-            onStatusChanged: {
-                if (status !== LottieAnimation.Ready)
-                    return;
-                frameWidth = width;
-                frameHeight = height;
-                root.fit();
-                root.loaded(getDuration());
-                root.follow();
-            }
+        }
+        onLoaded: item.source = root.source
+    }
+
+    Connections {
+        target: loader.item
+        function onStatusChanged() {
+            if (root.player.status !== LottieAnimation.Ready)
+                return;
+            root.frameWidth = root.player.width;
+            root.frameHeight = root.player.height;
+            root.fit();
+            root.loaded(root.player.getDuration());
+            root.follow();
         }
     }
 }

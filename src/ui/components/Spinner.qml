@@ -6,6 +6,9 @@ import Talvik.Components
 Item {
     id: spinner
 
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
+
     property color color: AppTheme.primary
     property real strokeWidth: 2.5
     property bool running: visible
@@ -41,7 +44,7 @@ Item {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: spinner.running && spinner.WindowActivity.shown
+            running: spinner.running && spinner.onScreen
         }
     }
 }

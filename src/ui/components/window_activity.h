@@ -21,7 +21,7 @@ class WindowActivity : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("WindowActivity is an attached property")
-    QML_ATTACHED(WindowActivity)
+    QML_ATTACHED(talvik::WindowActivity)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:

@@ -8,6 +8,9 @@ import Talvik.Login
 Item {
     id: body
 
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
+
     required property LoginViewModel model
 
     readonly property bool done: model.step2Done
@@ -37,7 +40,7 @@ Item {
                     duration: 2000
                     loops: Animation.Infinite
                     // Still while the window is hidden or minimised.
-                    paused: !body.WindowActivity.shown
+                    paused: !body.onScreen
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: body.easeOut
                 }

@@ -11,6 +11,9 @@ import Talvik.Main
 Item {
     id: root
 
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
+
     property alias vpnState: mascot.vpnState
     // The ball's picture; the flag of the tunnel state's country unless given
     // (the screenshots give a local picture, having no flag service).
@@ -21,6 +24,7 @@ Item {
         objectName: "catMascot"
         onPrecacheRequested: url => {
             precache.pending = url;
+            precache.waiting = true;
         }
     }
 
@@ -28,7 +32,7 @@ Item {
     Binding {
         target: mascot.controller
         property: "paused"
-        value: !root.WindowActivity.shown
+        value: !root.onScreen
     }
 
     Item {
@@ -62,6 +66,7 @@ Item {
         id: precache
 
         property url pending
+        property bool waiting: false
 
         objectName: "flagPrecache"
         visible: false
@@ -71,10 +76,10 @@ Item {
 
     Connections {
         target: root.Window.window
-        enabled: precache.pending.toString() !== ""
+        enabled: precache.waiting
         function onFrameSwapped() {
             precache.source = precache.pending;
-            precache.pending = "";
+            precache.waiting = false;
         }
     }
 }

@@ -95,9 +95,9 @@ Item {
     component Shading: Shape {
         id: shading
 
-        property real centreX: globe.radius
-        property real centreY: globe.radius
-        property real gradientRadius: globe.radius
+        property real centreX: shading.width / 2
+        property real centreY: shading.width / 2
+        property real gradientRadius: shading.width / 2
         default property alias stops: gradient.stops
 
         anchors.fill: parent
@@ -113,10 +113,10 @@ Item {
                 focalY: shading.centreY
             }
             PathAngleArc {
-                centerX: globe.radius
-                centerY: globe.radius
-                radiusX: globe.radius
-                radiusY: globe.radius
+                centerX: shading.width / 2
+                centerY: shading.width / 2
+                radiusX: shading.width / 2
+                radiusY: shading.width / 2
                 sweepAngle: 360
             }
         }

@@ -36,6 +36,8 @@ QtObject {
     readonly property color ink: "#0F172A"
     // Letter badges of flags that could not be loaded.
     readonly property color flagFallback: "#94A3B8"
+    // The mascot's ball while its flag is missing or still loading.
+    readonly property color globeFill: "#1F1F1F"
     // The main window's page behind its white cards, and their radius.
     readonly property color mainBackground: "#F3F6F8"
     readonly property color mainCard: "#FFFFFF"

@@ -7,6 +7,9 @@ import Talvik.Components
 Rectangle {
     id: overlay
 
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
+
     property real progress: 0
     readonly property bool indeterminate: !(progress > 0)
 
@@ -70,7 +73,7 @@ Rectangle {
                         to: track.width
                         duration: 1200
                         loops: Animation.Infinite
-                        running: overlay.visible && overlay.indeterminate
+                        running: overlay.visible && overlay.indeterminate && overlay.onScreen
                     }
                 }
             }

@@ -1,9 +1,13 @@
 import QtQuick
 import QtQuick.Shapes
+import Talvik.Components
 
 // A small circular progress indicator: a three-quarter arc that turns.
 Item {
     id: spinner
+
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
 
     property color color: AppTheme.primary
     property real strokeWidth: 2.5
@@ -40,7 +44,7 @@ Item {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: spinner.running
+            running: spinner.running && spinner.onScreen
         }
     }
 }

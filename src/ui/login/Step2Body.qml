@@ -8,6 +8,9 @@ import Talvik.Login
 Item {
     id: body
 
+    // The window is shown and not minimised: the looping animations run only then.
+    readonly property bool onScreen: WindowActivity.shown
+
     required property LoginViewModel model
 
     readonly property bool done: model.step2Done
@@ -36,12 +39,14 @@ Item {
                     to: 1
                     duration: 2000
                     loops: Animation.Infinite
+                    // Still while the window is hidden or minimised.
+                    paused: !body.onScreen
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: body.easeOut
                 }
             }
 
-            MascotAnimation {
+            FittedLottie {
                 width: 160
                 height: 160
                 anchors.centerIn: parent

@@ -7,6 +7,7 @@
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
 #include "l10n/l10n.h"
+#include "services/vpn_state.h"
 #include "ui/main/regions/regions_panel_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
@@ -14,9 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -255,6 +258,65 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
     shooter.showFlags(true);
 }
 
+// A flag-like picture of the flag service's size (160 wide) for the ball,
+// since no flag service answers here: three bands and a triangle at the
+// hoist, so that the ball's turn shows.
+QString writeSampleFlag(const QDir &dir)
+{
+    QImage flag(160, 107, QImage::Format_ARGB32);
+    QPainter painter(&flag);
+    painter.fillRect(0, 0, 160, 36, QColor("#1D4ED8"));
+    painter.fillRect(0, 36, 160, 35, Qt::white);
+    painter.fillRect(0, 71, 160, 36, QColor("#DC2626"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor("#FACC15"));
+    painter.drawPolygon(QPolygonF({{0, 0}, {70, 53.5}, {0, 107}}));
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("sample-flag.png"));
+    flag.save(path);
+    return path;
+}
+
+// The mascot in each status, the playing ones held at a place of their loop.
+void showMascots(QQuickWindow &window)
+{
+    const Region germany = Region().copyWith({.slug = QStringLiteral("de"), .countryCode = QStringLiteral("DE")});
+    const auto state = [&germany](VpnStatus status) {
+        return QVariant::fromValue(VpnState().copyWith({.status = status, .region = germany}));
+    };
+    const struct {
+        const char *name;
+        VpnStatus status;
+        double progress;
+    } cats[] = {
+        {"cat-disconnected", VpnStatus::Disconnected, 0},  {"cat-connecting", VpnStatus::Connecting, 0},
+        {"cat-connected", VpnStatus::Connected, 75.0 / 121}, {"cat-error", VpnStatus::Error, 0},
+        {"cat-rest", VpnStatus::Connected, 0.25},          {"cat-rolling", VpnStatus::Connected, 90.0 / 121},
+    };
+    for (const auto &cat : cats) {
+        auto *item = window.findChild<QQuickItem *>(QLatin1String(cat.name));
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no %s\n", cat.name);
+            continue;
+        }
+        item->setProperty("vpnState", state(cat.status));
+    }
+    // The players load their animations.
+    settle(1000);
+    for (const auto &cat : cats) {
+        auto *item = window.findChild<QQuickItem *>(QLatin1String(cat.name));
+        auto *mascot = item ? item->findChild<QObject *>(QStringLiteral("catMascot")) : nullptr;
+        auto *loop = mascot ? mascot->property("controller").value<QObject *>() : nullptr;
+        if (!loop || cat.status != VpnStatus::Connected)
+            continue;
+        loop->setProperty("paused", true);
+        loop->setProperty("progress", cat.progress);
+    }
+    // The held frames are drawn.
+    settle(1000);
+}
+
 void renderLanguage(const QDir &out, AppLanguage language)
 {
     Shooter shooter(out, language);
@@ -298,6 +360,14 @@ void renderLanguage(const QDir &out, AppLanguage language)
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
                   {{QStringLiteral("update-link-and-nav"), none},
                    {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});
+
+    // The mascot has no text: once is enough.
+    if (language == AppLanguage::English) {
+        QTemporaryDir pictures;
+        shooter.scene(QStringLiteral("MascotScene.qml"),
+                      {{"flagPicture", QUrl::fromLocalFile(writeSampleFlag(QDir(pictures.path())))}}, *offering,
+                      {{QStringLiteral("mascot"), showMascots}});
+    }
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+import QtQuick
+import Qt.labs.lottieqt
+import Talvik.Components
+
+// A vector animation fitted into this item while keeping its proportions and
+// centred. It either repeats on its own while its window is on screen (paused
+// while hidden or minimised), or, when `driven`, stands still at the frame
+// that `progress` (0 to 1) of the animation gives. The player paints its frame
+// at the animation's own size, so the fit is applied as the contents' scale.
+// A new source gets a new player.
+Item {
+    id: root
+
+    property url source
+    property bool driven: false
+    property real progress: 0
+
+    // The animation's own frame, read when it has loaded, and the frame last
+    // asked for while driven.
+    property real frameWidth: 0
+    property real frameHeight: 0
+    property int shownFrame: -1
+    // The player of the current source.
+    readonly property var player: loader.item
+
+    // The animation at `source` has loaded and lasts `milliseconds`.
+    signal loaded(real milliseconds)
+
+    function fit() {
+        if (!root.player || root.player.status !== LottieAnimation.Ready || root.frameWidth <= 0)
+            return;
+        const scale = Math.min(width / root.frameWidth, height / root.frameHeight);
+        root.player.contentsScale = scale;
+        root.player.width = root.frameWidth * scale;
+        root.player.height = root.frameHeight * scale;
+        root.player.x = (width - root.player.width) / 2;
+        root.player.y = (height - root.player.height) / 2;
+    }
+
+    function showProgress() {
+        if (!driven || !root.player || root.player.status !== LottieAnimation.Ready)
+            return;
+        const frames = root.player.endFrame - root.player.startFrame;
+        const frame = root.player.startFrame + Math.min(frames, Math.round(progress * frames));
+        if (frame === root.shownFrame)
+            return;
+        root.shownFrame = frame;
+        root.player.gotoAndStop(frame);
+    }
+
+    function follow() {
+        if (!root.player || root.player.status !== LottieAnimation.Ready)
+            return;
+        if (driven)
+            showProgress();
+        else if (WindowActivity.shown)
+            root.player.play();
+        else
+            root.player.pause();
+    }
+
+    onWidthChanged: fit()
+    onHeightChanged: fit()
+    onProgressChanged: showProgress()
+    onDrivenChanged: follow()
+    onSourceChanged: {
+        shownFrame = -1;
+        loader.active = false;
+        loader.active = true;
+    }
+    WindowActivity.onShownChanged: follow()
+
+    Loader {
+        id: loader
+
+        anchors.fill: parent
+        sourceComponent: LottieAnimation {
+            autoPlay: false
+            loops: LottieAnimation.Infinite
+            quality: LottieAnimation.HighQuality
+        }
+        onLoaded: item.source = root.source
+    }
+
+    Connections {
+        target: loader.item
+        function onStatusChanged() {
+            if (root.player.status !== LottieAnimation.Ready)
+                return;
+            root.frameWidth = root.player.width;
+            root.frameHeight = root.player.height;
+            root.fit();
+            root.loaded(root.player.getDuration());
+            root.follow();
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Talvik.Components
+
+// The status bar's button: a 207 × 49 pill with a bold label. The primary
+// face is the accent gradient with white text and an accent glow while
+// hovered; the danger face is red text on a pale red fill.
+Item {
+    id: button
+
+    property string text
+    property bool danger: false
+    signal activated
+
+    implicitWidth: 207
+    implicitHeight: 49
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: button.activated()
+    Keys.onReturnPressed: button.activated()
+    Keys.onEnterPressed: button.activated()
+    Keys.onSpacePressed: button.activated()
+
+    RectangularGlow {
+        anchors.fill: face
+        visible: !button.danger && area.containsMouse
+        glowRadius: 10
+        spread: 0.1
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.45)
+        cornerRadius: face.radius + glowRadius
+    }
+
+    Rectangle {
+        id: face
+        anchors.fill: parent
+        radius: height / 2
+        scale: area.pressed ? 0.97 : 1
+        color: button.danger ? (area.containsMouse ? AppTheme.dangerFillHover : AppTheme.dangerFill)
+                             : AppTheme.accent
+        gradient: button.danger ? null : accentGradient
+
+        Gradient {
+            id: accentGradient
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: AppTheme.accent
+            }
+            GradientStop {
+                position: 1
+                color: AppTheme.accentLight
+            }
+        }
+
+        Text {
+            anchors.centerIn: parent
+            text: button.text
+            color: button.danger ? AppTheme.failure : "white"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+            Accessible.ignored: true
+        }
+
+        FocusRing {
+            cornerRadius: face.radius
+            visible: button.activeFocus
+        }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.activated()
+    }
+}

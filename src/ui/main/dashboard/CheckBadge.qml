@@ -1,0 +1,48 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Talvik.Components
+
+// The connected badge: an accent disc with a white ring and a white check
+// mark, glowing softly.
+Item {
+    id: badge
+
+    property real size: 48
+
+    width: size
+    height: size
+
+    RectangularGlow {
+        anchors.fill: disc
+        glowRadius: badge.size * 0.18
+        spread: 0.15
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.35)
+        cornerRadius: disc.radius + glowRadius
+    }
+
+    Rectangle {
+        id: disc
+        anchors.fill: parent
+        radius: width / 2
+        border.color: "white"
+        border.width: 3
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: AppTheme.checkBadgeTop
+            }
+            GradientStop {
+                position: 1
+                color: AppTheme.checkBadgeBottom
+            }
+        }
+
+        DashIcon {
+            anchors.centerIn: parent
+            size: badge.size * 0.55
+            name: "check"
+            color: "white"
+            strokeWidth: 3
+        }
+    }
+}

@@ -44,6 +44,10 @@ QtObject {
     // The connection dashboard: the circle's inner disc, the badges on it,
     // the danger button's face, the feature rows' unlit look and the
     // quality indicator's verdicts.
+    readonly property color circleBandLight: "#FFFFFF"
+    readonly property color circleBandMiddle: "#EEF8F8"
+    readonly property color circleBandStep: "#E3F5F5"
+    readonly property color circleBorder: "#F7F7F7"
     readonly property color circleInnerFill: "#64E6D2"
     readonly property color circleInnerBorder: "#41D2BE"
     readonly property color checkBadgeTop: "#1FDDC8"

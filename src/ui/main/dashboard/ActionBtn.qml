@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Talvik.Components
 
 // The status bar's button: a 207 × 49 pill with a bold label. The primary
@@ -24,13 +23,20 @@ Item {
     Keys.onEnterPressed: button.activated()
     Keys.onSpacePressed: button.activated()
 
-    RectangularGlow {
-        anchors.fill: face
-        visible: !button.danger && area.containsMouse
-        glowRadius: 10
-        spread: 0.1
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.45)
-        cornerRadius: face.radius + glowRadius
+    // The hover glow: two faint accent pills around the face.
+    Repeater {
+        model: [{"spread": 8, "alpha": 0.10}, {"spread": 4, "alpha": 0.18}]
+
+        Rectangle {
+            required property var modelData
+            anchors.fill: parent
+            anchors.margins: -modelData.spread
+            anchors.topMargin: -modelData.spread + 3
+            anchors.bottomMargin: -modelData.spread - 3
+            radius: height / 2
+            visible: !button.danger && area.containsMouse
+            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, modelData.alpha)
+        }
     }
 
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Talvik.Components
 
 // The connected badge: an accent disc with a white ring and a white check
@@ -12,12 +11,18 @@ Item {
     width: size
     height: size
 
-    RectangularGlow {
-        anchors.fill: disc
-        glowRadius: badge.size * 0.18
-        spread: 0.15
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.35)
-        cornerRadius: disc.radius + glowRadius
+    // The soft glow: two faint accent discs behind the badge.
+    Repeater {
+        model: [{"grow": 0.36, "alpha": 0.10}, {"grow": 0.18, "alpha": 0.18}]
+
+        Rectangle {
+            required property var modelData
+            anchors.centerIn: parent
+            width: badge.size * (1 + modelData.grow)
+            height: width
+            radius: width / 2
+            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, modelData.alpha)
+        }
     }
 
     Rectangle {

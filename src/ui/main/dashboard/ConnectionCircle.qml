@@ -5,7 +5,8 @@ import Talvik.Main
 // The large connection circle of diameter `diameter`, in layers from back to
 // front: the banded outer disc, the tinted inner disc, the mascot's slot and
 // the status badge at the top right (a check while connected, a lock
-// otherwise).
+// otherwise). The bands are painted into an image once per size, not per
+// frame.
 Item {
     id: circle
 
@@ -18,10 +19,45 @@ Item {
     width: diameter
     height: diameter
 
-    BandedDisc {
+    Canvas {
+        id: bands
+
+        // One band's width as a fraction of the diameter, and the border's.
+        readonly property real period: Math.min(Math.max(60 / circle.diameter, 0.05), 0.3)
+        readonly property real borderWidth: Math.min(Math.max(3 * circle.diameter / 400, 1.5), 3)
+
         anchors.fill: parent
-        period: Math.min(Math.max(60 / circle.diameter, 0.05), 0.3)
-        borderWidth: Math.min(Math.max(3 * circle.diameter / 400, 1.5), 3)
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+
+        // A radial gradient repeating every period from the centre: white to
+        // a pale teal, a hard step to a deeper teal, back to white. Outer
+        // bands are painted first; each inner one covers the middle.
+        onPaint: {
+            const ctx = getContext("2d");
+            const centre = bands.width / 2;
+            const radius = Math.min(bands.width, bands.height) / 2 - bands.borderWidth / 2;
+            const step = bands.period * Math.min(bands.width, bands.height);
+            ctx.reset();
+            if (radius <= 0 || step <= 0)
+                return;
+            for (let outer = Math.ceil(radius / step) * step; outer > 0; outer -= step) {
+                const gradient = ctx.createRadialGradient(centre, centre, outer - step, centre, centre, outer);
+                gradient.addColorStop(0, AppTheme.circleBandLight.toString());
+                gradient.addColorStop(0.5, AppTheme.circleBandMiddle.toString());
+                gradient.addColorStop(0.501, AppTheme.circleBandStep.toString());
+                gradient.addColorStop(1, AppTheme.circleBandLight.toString());
+                ctx.fillStyle = gradient;
+                ctx.beginPath();
+                ctx.arc(centre, centre, Math.min(outer, radius), 0, 2 * Math.PI);
+                ctx.fill();
+            }
+            ctx.lineWidth = bands.borderWidth;
+            ctx.strokeStyle = AppTheme.circleBorder.toString();
+            ctx.beginPath();
+            ctx.arc(centre, centre, radius, 0, 2 * Math.PI);
+            ctx.stroke();
+        }
     }
 
     Rectangle {

@@ -8,7 +8,8 @@ import Talvik.Main
 Column {
     id: quality
 
-    property var server
+    // {id, endpoint} of the server to measure.
+    property var server: ({})
     property bool connected: false
     property var initialLatency
 

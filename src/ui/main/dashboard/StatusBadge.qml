@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Talvik.Components
 
 // The badge of every status but connected: a white disc with a light ring
@@ -12,13 +11,20 @@ Item {
     width: size
     height: size
 
-    RectangularGlow {
-        anchors.fill: disc
-        anchors.topMargin: 2
-        glowRadius: badge.size * 0.12
-        spread: 0.1
-        color: Qt.rgba(0, 0, 0, 0.10)
-        cornerRadius: disc.radius + glowRadius
+    // The soft shadow: two faint dark discs, a little lower than the badge.
+    Repeater {
+        model: [{"grow": 0.24, "alpha": 0.04}, {"grow": 0.12, "alpha": 0.06}]
+
+        Rectangle {
+            required property var modelData
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: 2
+            width: badge.size * (1 + modelData.grow)
+            height: width
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, modelData.alpha)
+        }
     }
 
     Rectangle {

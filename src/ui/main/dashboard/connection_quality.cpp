@@ -114,19 +114,35 @@ void ConnectionQualityModel::componentComplete()
 
 void ConnectionQualityModel::setServer(const Server &server)
 {
-    const bool otherServer = server.id() != m_server.id();
-    if (server == m_server)
+    setServerIdAndEndpoint(server.id(), server.endpointOrEmpty());
+}
+
+QVariantMap ConnectionQualityModel::serverMap(const Server &server)
+{
+    return {{QStringLiteral("id"), server.id()}, {QStringLiteral("endpoint"), server.endpointOrEmpty()}};
+}
+
+QVariantMap ConnectionQualityModel::serverMap() const
+{
+    return {{QStringLiteral("id"), m_serverId}, {QStringLiteral("endpoint"), m_endpoint}};
+}
+
+void ConnectionQualityModel::setServerMap(const QVariantMap &server)
+{
+    setServerIdAndEndpoint(server.value(QStringLiteral("id")).toString(),
+                           server.value(QStringLiteral("endpoint")).toString());
+}
+
+void ConnectionQualityModel::setServerIdAndEndpoint(const QString &id, const QString &endpoint)
+{
+    const bool otherServer = id != m_serverId;
+    if (!otherServer && endpoint == m_endpoint)
         return;
-    m_server = server;
+    m_serverId = id;
+    m_endpoint = endpoint;
     emit inputsChanged();
     if (otherServer)
         kick();
-}
-
-void ConnectionQualityModel::setServerVariant(const QVariant &server)
-{
-    if (server.canConvert<Server>())
-        setServer(server.value<Server>());
 }
 
 void ConnectionQualityModel::setConnected(bool connected)
@@ -161,7 +177,7 @@ void ConnectionQualityModel::setInitialLatencyVariant(const QVariant &latency)
 std::optional<int> ConnectionQualityModel::shownLatency() const
 {
     const std::optional<int> measured
-        = m_serverPings ? latencyOf(m_serverPings->table(), m_server.id()) : std::nullopt;
+        = m_serverPings ? latencyOf(m_serverPings->table(), m_serverId) : std::nullopt;
     return measured ? measured : m_initialLatency;
 }
 
@@ -195,19 +211,20 @@ void ConnectionQualityModel::kick()
 // each writes its own result when it ends.
 void ConnectionQualityModel::startProbe()
 {
-    QCoro::connect(probe(this, m_probe, m_server), this, [] {});
+    QCoro::connect(probe(this, m_probe, m_serverId, m_endpoint), this, [] {});
 }
 
-QCoro::Task<> ConnectionQualityModel::probe(QPointer<ConnectionQualityModel> self, Probe measure, Server server)
+// A server without an endpoint is never measured; its entry is written as
+// failed.
+QCoro::Task<> ConnectionQualityModel::probe(QPointer<ConnectionQualityModel> self, Probe measure,
+                                            QString serverId, QString endpoint)
 {
     std::optional<int> latency;
-    if (server.endpoint()) {
-        const QString endpoint = *server.endpoint();
+    if (!endpoint.isEmpty())
         latency = co_await measure(endpoint);
-    }
     if (!self || !self->m_serverPings)
         co_return;
-    self->m_serverPings->set(server.id(), latency);
+    self->m_serverPings->set(serverId, latency);
 }
 
 } // namespace talvik

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -38,8 +39,10 @@ class ConnectionQualityModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(ConnectionQualityModel)
-    // A Server record; anything else (undefined while QML sets up) is ignored.
-    Q_PROPERTY(QVariant server READ serverVariant WRITE setServerVariant NOTIFY inputsChanged)
+    // The server to measure, in one value so that its id and endpoint always
+    // change together: "id" (the latency table's key) and "endpoint"
+    // ("host:port"; empty when it has none).
+    Q_PROPERTY(QVariantMap server READ serverMap WRITE setServerMap NOTIFY inputsChanged)
     Q_PROPERTY(bool connected READ connected WRITE setConnected NOTIFY inputsChanged)
     // Milliseconds or undefined.
     Q_PROPERTY(QVariant initialLatency READ initialLatencyVariant WRITE setInitialLatencyVariant NOTIFY
@@ -72,8 +75,14 @@ public:
                            QObject *parent = nullptr);
     ~ConnectionQualityModel() override;
 
-    Server server() const { return m_server; }
+    // Measures `server` from now on; only another id restarts the
+    // measurements, a new endpoint for the same id is used from the next one.
     void setServer(const Server &server);
+    QString serverId() const { return m_serverId; }
+    QString endpoint() const { return m_endpoint; }
+
+    // The form QML hands over.
+    static QVariantMap serverMap(const Server &server);
     bool connected() const { return m_connected; }
     void setConnected(bool connected);
     std::optional<int> initialLatency() const { return m_initialLatency; }
@@ -94,21 +103,24 @@ signals:
 
 private:
     Verdict verdictForQml() const { return Verdict(int(verdict())); }
-    QVariant serverVariant() const { return QVariant::fromValue(m_server); }
-    void setServerVariant(const QVariant &server);
+    QVariantMap serverMap() const;
+    void setServerMap(const QVariantMap &server);
+    void setServerIdAndEndpoint(const QString &id, const QString &endpoint);
     QVariant initialLatencyVariant() const;
     void setInitialLatencyVariant(const QVariant &latency);
     // Restarts the measurements for the current inputs.
     void kick();
     void startProbe();
-    static QCoro::Task<> probe(QPointer<ConnectionQualityModel> self, Probe measure, Server server);
+    static QCoro::Task<> probe(QPointer<ConnectionQualityModel> self, Probe measure, QString serverId,
+                               QString endpoint);
 
     Clock &m_clock;
     QPointer<LatencyTableHolder> m_serverPings;
     Probe m_probe;
     std::unique_ptr<Timer> m_timer;
     bool m_complete = false;
-    Server m_server;
+    QString m_serverId;
+    QString m_endpoint;
     bool m_connected = false;
     std::optional<int> m_initialLatency;
 };

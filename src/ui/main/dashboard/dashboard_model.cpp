@@ -2,6 +2,7 @@
 
 #include "app/main_view/main_view_state.h"
 #include "l10n/l10n.h"
+#include "ui/main/dashboard/connection_quality.h"
 #include "ui/main/dashboard/dashboard_rules.h"
 #include "ui/state/qml_services.h"
 #include "ui/state/tunnel_view.h"
@@ -142,6 +143,11 @@ Server DashboardModel::qualityServer() const
     if (current.region())
         return serverForRegion(*current.region(), current.currentNodeName());
     return cardServer().value_or(Server());
+}
+
+QVariantMap DashboardModel::qualityServerMap() const
+{
+    return ConnectionQualityModel::serverMap(qualityServer());
 }
 
 QVariant DashboardModel::initialLatency() const

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace talvik {
@@ -31,9 +32,10 @@ class DashboardModel : public QObject {
     Q_PROPERTY(QString cardCountryCode READ cardCountryCode NOTIFY changed)
     // "External IP: …" while connected with a known address, else empty.
     Q_PROPERTY(QString externalIpText READ externalIpText NOTIFY changed)
-    // The record the quality indicator measures and its initial latency
+    // The server the quality indicator measures (for a region, the record
+    // built from it) in the indicator's form, and its initial latency
     // (milliseconds or undefined).
-    Q_PROPERTY(talvik::Server qualityServer READ qualityServer NOTIFY changed)
+    Q_PROPERTY(QVariantMap qualityServer READ qualityServerMap NOTIFY changed)
     Q_PROPERTY(QVariant initialLatency READ initialLatency NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(QString downloaded READ downloaded NOTIFY changed)
@@ -69,6 +71,7 @@ public:
     QString cardCountryCode() const;
     QString externalIpText() const;
     Server qualityServer() const;
+    QVariantMap qualityServerMap() const;
     QVariant initialLatency() const;
     bool connected() const { return status() == VpnStatus::Connected; }
     QString downloaded() const;

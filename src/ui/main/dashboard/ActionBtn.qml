@@ -24,19 +24,24 @@ Item {
     Keys.onSpacePressed: button.activated()
 
     // The hover glow: two faint accent pills around the face.
-    Repeater {
-        model: [{"spread": 8, "alpha": 0.10}, {"spread": 4, "alpha": 0.18}]
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -8
+        anchors.topMargin: -5
+        anchors.bottomMargin: -11
+        radius: height / 2
+        visible: !button.danger && area.containsMouse
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.10)
+    }
 
-        Rectangle {
-            required property var modelData
-            anchors.fill: parent
-            anchors.margins: -modelData.spread
-            anchors.topMargin: -modelData.spread + 3
-            anchors.bottomMargin: -modelData.spread - 3
-            radius: height / 2
-            visible: !button.danger && area.containsMouse
-            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, modelData.alpha)
-        }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -4
+        anchors.topMargin: -1
+        anchors.bottomMargin: -7
+        radius: height / 2
+        visible: !button.danger && area.containsMouse
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18)
     }
 
     Rectangle {

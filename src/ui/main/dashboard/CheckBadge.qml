@@ -12,17 +12,20 @@ Item {
     height: size
 
     // The soft glow: two faint accent discs behind the badge.
-    Repeater {
-        model: [{"grow": 0.36, "alpha": 0.10}, {"grow": 0.18, "alpha": 0.18}]
+    Rectangle {
+        anchors.centerIn: parent
+        width: badge.size * 1.36
+        height: width
+        radius: width / 2
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.10)
+    }
 
-        Rectangle {
-            required property var modelData
-            anchors.centerIn: parent
-            width: badge.size * (1 + modelData.grow)
-            height: width
-            radius: width / 2
-            color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, modelData.alpha)
-        }
+    Rectangle {
+        anchors.centerIn: parent
+        width: badge.size * 1.18
+        height: width
+        radius: width / 2
+        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18)
     }
 
     Rectangle {

@@ -12,19 +12,24 @@ Item {
     height: size
 
     // The soft shadow: two faint dark discs, a little lower than the badge.
-    Repeater {
-        model: [{"grow": 0.24, "alpha": 0.04}, {"grow": 0.12, "alpha": 0.06}]
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: 2
+        width: badge.size * 1.24
+        height: width
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.04)
+    }
 
-        Rectangle {
-            required property var modelData
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: 2
-            width: badge.size * (1 + modelData.grow)
-            height: width
-            radius: width / 2
-            color: Qt.rgba(0, 0, 0, modelData.alpha)
-        }
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: 2
+        width: badge.size * 1.12
+        height: width
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.06)
     }
 
     Rectangle {

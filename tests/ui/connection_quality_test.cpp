@@ -89,13 +89,13 @@ TEST_F(QualityFixture, ShowsTheInitialLatencyUntilItsOwnMeasurementThenEveryTenS
     EXPECT_EQ(latencyOf(pings.table(), QStringLiteral("a")), 130);
     EXPECT_EQ(model->text(), QStringLiteral("Weak · 130 ms"));
 
+    // The next measurement fails: it writes a failure, and the initial
+    // latency shows again.
+    latencies[QStringLiteral("a:51820")] = std::nullopt;
     clock.advance(9949ms);
     EXPECT_EQ(asked.size(), 1);
     clock.advance(1ms);
     EXPECT_EQ(asked.size(), 2);
-
-    // A failed measurement writes nothing measured; the initial latency shows again.
-    latencies[QStringLiteral("a:51820")] = std::nullopt;
     clock.advance(50ms);
     EXPECT_TRUE(pings.table().contains(QStringLiteral("a")));
     EXPECT_EQ(model->text(), QStringLiteral("Excellent · 45 ms"));

@@ -80,7 +80,7 @@ Item {
                 text: row.title
                 color: AppTheme.text
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: 13
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -19,6 +19,166 @@
         <source>%1 of %2 servers</source>
         <translation>%1 of %2 servers</translation>
     </message>
+    <message id="dashboard_connected_title">
+        <source>VPN connected</source>
+        <translation>VPN connected</translation>
+    </message>
+    <message id="dashboard_connected_subtitle">
+        <source>Your connection is secure</source>
+        <translation>Your connection is secure</translation>
+    </message>
+    <message id="dashboard_connecting_title">
+        <source>Connecting...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message id="dashboard_connecting_subtitle">
+        <source>Establishing connection</source>
+        <translation>Establishing connection</translation>
+    </message>
+    <message id="dashboard_error_title">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="dashboard_error_subtitle">
+        <source>Please try again</source>
+        <translation>Please try again</translation>
+    </message>
+    <message id="dashboard_disconnected_title">
+        <source>VPN disconnected</source>
+        <translation>VPN disconnected</translation>
+    </message>
+    <message id="dashboard_disconnected_subtitle">
+        <source>Your traffic is not protected</source>
+        <translation>Your traffic is not protected</translation>
+    </message>
+    <message id="dashboard_connect">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="dashboard_disconnect">
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="dashboard_external_ip">
+        <source>External IP: %1</source>
+        <translation>External IP: %1</translation>
+    </message>
+    <message id="dashboard_current_session">
+        <source>Current session</source>
+        <translation>Current session</translation>
+    </message>
+    <message id="dashboard_downloaded">
+        <source>Downloaded</source>
+        <translation>Downloaded</translation>
+    </message>
+    <message id="dashboard_uploaded">
+        <source>Uploaded</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message id="dashboard_protocol">
+        <source>Protocol: Talvik Shield</source>
+        <translation>Protocol: Talvik Shield</translation>
+    </message>
+    <message id="dashboard_version">
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message id="dashboard_bytes">
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message id="dashboard_kilobytes">
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message id="dashboard_megabytes">
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message id="dashboard_gigabytes">
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message id="quality_no_connection">
+        <source>No connection</source>
+        <translation>No connection</translation>
+    </message>
+    <message id="quality_measuring">
+        <source>Measuring…</source>
+        <translation>Measuring…</translation>
+    </message>
+    <message id="quality_excellent">
+        <source>Excellent · %1 ms</source>
+        <translation>Excellent · %1 ms</translation>
+    </message>
+    <message id="quality_good">
+        <source>Good · %1 ms</source>
+        <translation>Good · %1 ms</translation>
+    </message>
+    <message id="quality_weak">
+        <source>Weak · %1 ms</source>
+        <translation>Weak · %1 ms</translation>
+    </message>
+    <message id="features_kill_switch">
+        <source>Kill Switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message id="features_kill_switch_on">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="features_leak_protection">
+        <source>Leak protection</source>
+        <translation>Leak protection</translation>
+    </message>
+    <message id="features_leak_protection_on">
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message id="features_auto_connect">
+        <source>Auto-connect</source>
+        <translation>Auto-connect</translation>
+    </message>
+    <message id="features_auto_connect_on">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="features_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="features_split">
+        <source>Split tunneling</source>
+        <translation>Split tunneling</translation>
+    </message>
+    <message id="features_split_all">
+        <source>All traffic</source>
+        <translation>All traffic</translation>
+    </message>
+    <message id="features_split_only">
+        <source>Only: %1</source>
+        <translation>Only: %1</translation>
+    </message>
+    <message id="features_split_exclusions">
+        <source>Exclusions: %1</source>
+        <translation>Exclusions: %1</translation>
+    </message>
+    <message id="features_split_not_configured">
+        <source>Not configured</source>
+        <translation>Not configured</translation>
+    </message>
+    <message id="features_autostart_enabled_windows">
+        <source>Will start when Windows starts</source>
+        <translation>Will start when Windows starts</translation>
+    </message>
+    <message id="features_autostart_enabled_session">
+        <source>Will start when you sign in to the computer</source>
+        <translation>Will start when you sign in to the computer</translation>
+    </message>
+    <message id="features_autostart_disabled">
+        <source>Autostart disabled</source>
+        <translation>Autostart disabled</translation>
+    </message>
     <message id="vpn_error_unsafe_credentials">
         <source>The server sent connection details that cannot be used safely. Try another location.</source>
         <translation>The server sent connection details that cannot be used safely. Try another location.</translation>

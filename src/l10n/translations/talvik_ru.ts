@@ -27,6 +27,166 @@
         <source>%1 of %2 servers</source>
         <translation>%1 из %2 серверов</translation>
     </message>
+    <message id="dashboard_connected_title">
+        <source>VPN connected</source>
+        <translation>VPN подключён</translation>
+    </message>
+    <message id="dashboard_connected_subtitle">
+        <source>Your connection is secure</source>
+        <translation>Ваше соединение защищено</translation>
+    </message>
+    <message id="dashboard_connecting_title">
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message id="dashboard_connecting_subtitle">
+        <source>Establishing connection</source>
+        <translation>Устанавливаем соединение</translation>
+    </message>
+    <message id="dashboard_error_title">
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message id="dashboard_error_subtitle">
+        <source>Please try again</source>
+        <translation>Попробуйте ещё раз</translation>
+    </message>
+    <message id="dashboard_disconnected_title">
+        <source>VPN disconnected</source>
+        <translation>VPN отключён</translation>
+    </message>
+    <message id="dashboard_disconnected_subtitle">
+        <source>Your traffic is not protected</source>
+        <translation>Ваш трафик не защищён</translation>
+    </message>
+    <message id="dashboard_connect">
+        <source>Connect</source>
+        <translation>Подключиться</translation>
+    </message>
+    <message id="dashboard_disconnect">
+        <source>Disconnect</source>
+        <translation>Отключиться</translation>
+    </message>
+    <message id="dashboard_external_ip">
+        <source>External IP: %1</source>
+        <translation>Внешний IP: %1</translation>
+    </message>
+    <message id="dashboard_current_session">
+        <source>Current session</source>
+        <translation>Текущая сессия</translation>
+    </message>
+    <message id="dashboard_downloaded">
+        <source>Downloaded</source>
+        <translation>Скачано</translation>
+    </message>
+    <message id="dashboard_uploaded">
+        <source>Uploaded</source>
+        <translation>Загружено</translation>
+    </message>
+    <message id="dashboard_protocol">
+        <source>Protocol: Talvik Shield</source>
+        <translation>Протокол: Talvik Shield</translation>
+    </message>
+    <message id="dashboard_version">
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message id="dashboard_bytes">
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message id="dashboard_kilobytes">
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
+    </message>
+    <message id="dashboard_megabytes">
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message id="dashboard_gigabytes">
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message id="quality_no_connection">
+        <source>No connection</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message id="quality_measuring">
+        <source>Measuring…</source>
+        <translation>Измеряем…</translation>
+    </message>
+    <message id="quality_excellent">
+        <source>Excellent · %1 ms</source>
+        <translation>Отличное · %1 мс</translation>
+    </message>
+    <message id="quality_good">
+        <source>Good · %1 ms</source>
+        <translation>Хорошее · %1 мс</translation>
+    </message>
+    <message id="quality_weak">
+        <source>Weak · %1 ms</source>
+        <translation>Слабое · %1 мс</translation>
+    </message>
+    <message id="features_kill_switch">
+        <source>Kill Switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message id="features_kill_switch_on">
+        <source>On</source>
+        <translation>Включён</translation>
+    </message>
+    <message id="features_leak_protection">
+        <source>Leak protection</source>
+        <translation>Защита от утечек</translation>
+    </message>
+    <message id="features_leak_protection_on">
+        <source>Active</source>
+        <translation>Активно</translation>
+    </message>
+    <message id="features_auto_connect">
+        <source>Auto-connect</source>
+        <translation>Автоподключение</translation>
+    </message>
+    <message id="features_auto_connect_on">
+        <source>On</source>
+        <translation>Включено</translation>
+    </message>
+    <message id="features_off">
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message id="features_split">
+        <source>Split tunneling</source>
+        <translation>Разделённое туннелирование</translation>
+    </message>
+    <message id="features_split_all">
+        <source>All traffic</source>
+        <translation>Весь трафик</translation>
+    </message>
+    <message id="features_split_only">
+        <source>Only: %1</source>
+        <translation>Только: %1</translation>
+    </message>
+    <message id="features_split_exclusions">
+        <source>Exclusions: %1</source>
+        <translation>Исключений: %1</translation>
+    </message>
+    <message id="features_split_not_configured">
+        <source>Not configured</source>
+        <translation>Не настроено</translation>
+    </message>
+    <message id="features_autostart_enabled_windows">
+        <source>Will start when Windows starts</source>
+        <translation>Будет запускаться при старте Windows</translation>
+    </message>
+    <message id="features_autostart_enabled_session">
+        <source>Will start when you sign in to the computer</source>
+        <translation>Будет запускаться при входе в систему</translation>
+    </message>
+    <message id="features_autostart_disabled">
+        <source>Autostart disabled</source>
+        <translation>Автозапуск отключён</translation>
+    </message>
     <message id="vpn_error_unsafe_credentials">
         <source>The server sent connection details that cannot be used safely. Try another location.</source>
         <translation>Сервер прислал параметры подключения, которые нельзя безопасно использовать. Попробуйте другую локацию.</translation>

@@ -42,6 +42,29 @@ QtObject {
     readonly property color mainBackground: "#F3F6F8"
     readonly property color mainCard: "#FFFFFF"
     readonly property int mainCardRadius: 25
+
+    // The connection dashboard: the circle's inner disc, the badges on it,
+    // the danger button's face, the feature rows' unlit look and the
+    // quality indicator's verdicts.
+    readonly property color circleBandLight: "#FFFFFF"
+    readonly property color circleBandMiddle: "#EEF8F8"
+    readonly property color circleBandStep: "#E3F5F5"
+    readonly property color circleBorder: "#F7F7F7"
+    readonly property color circleInnerFill: "#64E6D2"
+    readonly property color circleInnerBorder: "#41D2BE"
+    readonly property color checkBadgeTop: "#1FDDC8"
+    readonly property color checkBadgeBottom: "#12B8A7"
+    readonly property color lockBadgeRing: "#E7EAEC"
+    readonly property color dangerFill: "#FFF5F5"
+    readonly property color dangerFillHover: "#FEECEC"
+    readonly property color featureOff: "#A0A9B8"
+    readonly property color switchOff: "#E5E7EB"
+    readonly property color qualityNone: "#CFD3D7"
+    readonly property color qualityExcellent: "#1FDDC8"
+    readonly property color qualityGood: "#F5C24D"
+    readonly property color qualityWeak: "#E36D6D"
+    readonly property color qualityTrack: "#EEF2F4"
+    readonly property color hoverTint: "#F3F6F8"
     // Keyboard focus: a ring around the focused control.
     readonly property color focusRing: "#19D3C5"
     readonly property int focusRingWidth: 2

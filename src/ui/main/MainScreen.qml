@@ -62,9 +62,8 @@ Rectangle {
                 onMessage: text => snackBar.show(text)
             }
 
-            Item {
-                id: dashboardSlot
-                objectName: "dashboardSlot"
+            Dashboard {
+                objectName: "dashboard"
                 anchors.left: regions.right
                 anchors.leftMargin: 6
                 anchors.right: parent.right

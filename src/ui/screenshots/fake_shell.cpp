@@ -5,6 +5,7 @@
 #include "platform/fake/fake_firewall.h"
 #include "platform/fake/fake_tunnel_plugin.h"
 #include "platform/fake/fixed_system_info.h"
+#include "platform/fake/memory_autostart_entry.h"
 #include "platform/fake/memory_preferences_store.h"
 #include "platform/fake/memory_secure_store.h"
 #include "platform/fake/recording_process_runner.h"
@@ -61,6 +62,9 @@ FakeShell::FakeShell(AppLanguage language)
     services.preferences = std::make_unique<MemoryPreferencesStore>();
     services.processRunner = std::make_unique<RecordingProcessRunner>();
     services.shell = systemShellPlatform(*services.processRunner);
+    // Switching autostart in a scene must not touch this machine's own
+    // start-up records.
+    services.shell.autostart = std::make_unique<MemoryAutostartEntry>();
     services.systemInfo = std::move(system);
     services.deployment = loopbackDeployment();
     m_container = std::make_unique<AppContainer>(std::move(services));

@@ -69,6 +69,7 @@ public:
         showFlags(true);
         FakeMainView *mainView = &m_mainView;
         m_services.latencyProbe = [mainView](QString host) { return mainView->probe(host); };
+        m_services.flagImageBaseUrl = m_shell.container().platform().deployment.flagImageBaseUrl;
     }
 
     // The whole client from its root, with the version check given.
@@ -98,6 +99,30 @@ public:
             prepare(*window);
             settle();
             save(window->grabWindow(), name);
+        }
+    }
+
+    // The dashboard at `size` (its share of the main window) showing the
+    // tunnel in `state`; then each further shot after its preparation.
+    void dashboard(const QString &name, QSize size, UpdateCheck &check, const VpnState &state,
+                   const QList<std::pair<QString, std::function<void(QQuickWindow &)>>> &more = {})
+    {
+        m_tunnel.setState(state);
+        QQmlApplicationEngine engine;
+        m_services.updateCheck = &check;
+        prepareUserInterface(engine, m_services);
+        engine.load(QUrl(QStringLiteral("qrc:/Talvik/Screens/DashboardScene.qml")));
+        QQuickWindow *window = windowOf(engine);
+        if (!window)
+            return;
+        window->resize(size);
+        window->show();
+        settle();
+        save(window->grabWindow(), name);
+        for (const auto &[moreName, prepare] : more) {
+            prepare(*window);
+            settle();
+            save(window->grabWindow(), moreName);
         }
     }
 
@@ -317,6 +342,65 @@ void showMascots(QQuickWindow &window)
     settle(1000);
 }
 
+// Clicks the centre of the named item.
+std::function<void(QQuickWindow &)> click(const QString &objectName)
+{
+    return [objectName](QQuickWindow &window) {
+        auto *item = window.findChild<QQuickItem *>(objectName);
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no item %s to click\n", qPrintable(objectName));
+            return;
+        }
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+}
+
+// The dashboard in its four situations, at the main window's first size and
+// at its minimum size.
+void renderDashboard(Shooter &shooter, UpdateCheck &check)
+{
+    MainViewState &mainView = shooter.mainView().state();
+    // The regions panel measured Germany at 45 ms. No ping host: the scene
+    // measures nothing itself.
+    mainView.regionPingsProvider().set(QStringLiteral("de"), 45);
+    const Region germany = Region().copyWith({.slug = QStringLiteral("de"),
+                                              .displayName = QStringLiteral("Germany"),
+                                              .countryCode = QStringLiteral("DE"),
+                                              .isAvailable = true});
+    const Region netherlands = Region().copyWith({.slug = QStringLiteral("nl"),
+                                                  .displayName = QStringLiteral("Netherlands"),
+                                                  .countryCode = QStringLiteral("NL"),
+                                                  .isAvailable = true});
+    const Server amsterdam(QStringLiteral("nl-ams-1"), QStringLiteral("Amsterdam 1"), QStringLiteral("Amsterdam"),
+                           QStringLiteral("NL"), std::nullopt);
+    const VpnState disconnected = VpnState().copyWith({.server = amsterdam});
+    const VpnState connecting = VpnState().copyWith({.status = VpnStatus::Connecting, .region = netherlands});
+    const VpnState connected = VpnState().copyWith({.status = VpnStatus::Connected,
+                                                    .region = germany,
+                                                    .currentNodeId = QStringLiteral("de-fra-2"),
+                                                    .currentNodeName = QStringLiteral("Frankfurt 2"),
+                                                    .connectedDuration = std::chrono::seconds(754),
+                                                    .bytesIn = 734003200,
+                                                    .bytesOut = 48234496,
+                                                    .currentIp = QStringLiteral("203.0.113.7")});
+    const VpnState failed = VpnState().copyWith(
+        {.status = VpnStatus::Error, .region = germany, .errorMessage = l10n().vpnErrorNoResponse()});
+
+    const QSize wide(1280 - 84 - 420 - 6, 679 - 40);
+    const QSize smallest(1100 - 84 - 420 - 6, 560 - 40);
+    for (const auto &[size, suffix] : {std::pair {wide, QStringLiteral("")}, std::pair {smallest, QStringLiteral("-min")}}) {
+        shooter.dashboard(QStringLiteral("dashboard-disconnected") + suffix, size, check, disconnected);
+        shooter.dashboard(QStringLiteral("dashboard-connecting") + suffix, size, check, connecting);
+        shooter.dashboard(QStringLiteral("dashboard-connected") + suffix, size, check, connected,
+                          {{QStringLiteral("dashboard-connected-auto-connect") + suffix,
+                            click(QStringLiteral("featureAutoConnect"))}});
+        shooter.dashboard(QStringLiteral("dashboard-error") + suffix, size, check, failed,
+                          {{QStringLiteral("dashboard-error-hover-connect") + suffix,
+                            hover(QStringLiteral("dashboardActionButton"))}});
+    }
+}
+
 void renderLanguage(const QDir &out, AppLanguage language)
 {
     Shooter shooter(out, language);
@@ -357,6 +441,7 @@ void renderLanguage(const QDir &out, AppLanguage language)
          {QStringLiteral("title-bars-hover-offer-cross"),
           hover(QStringLiteral("updatePill"), QPointF(19, 14))}});
     renderMainScreen(shooter, *offering);
+    renderDashboard(shooter, *offering);
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
                   {{QStringLiteral("update-link-and-nav"), none},
                    {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});

@@ -1,0 +1,102 @@
+import QtQuick
+import Talvik.State
+import Talvik.Components
+import Talvik.Main
+
+// The large connection circle of diameter `diameter`, in layers from back to
+// front: the banded outer disc, the tinted inner disc, the mascot's slot and
+// the status badge at the top right (a check while connected, a lock
+// otherwise). The bands are painted into an image once per size, not per
+// frame.
+Item {
+    id: circle
+
+    property real diameter: 240
+    property bool connected: false
+    // The mascot goes here: a centred square of side 1.95 a − 180 that may
+    // extend beyond the circle and takes no pointer input.
+    readonly property alias catSlot: catSlot
+
+    width: diameter
+    height: diameter
+
+    Canvas {
+        id: bands
+
+        // One band's width as a fraction of the diameter, and the border's.
+        readonly property real period: Math.min(Math.max(60 / circle.diameter, 0.05), 0.3)
+        readonly property real borderWidth: Math.min(Math.max(3 * circle.diameter / 400, 1.5), 3)
+
+        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+
+        // A radial gradient repeating every period from the centre: white to
+        // a pale teal, a hard step to a deeper teal, back to white. Outer
+        // bands are painted first; each inner one covers the middle.
+        onPaint: {
+            const ctx = getContext("2d");
+            const centre = bands.width / 2;
+            const radius = Math.min(bands.width, bands.height) / 2 - bands.borderWidth / 2;
+            const step = bands.period * Math.min(bands.width, bands.height);
+            ctx.reset();
+            if (radius <= 0 || step <= 0)
+                return;
+            for (let outer = Math.ceil(radius / step) * step; outer > 0; outer -= step) {
+                const gradient = ctx.createRadialGradient(centre, centre, outer - step, centre, centre, outer);
+                gradient.addColorStop(0, AppTheme.circleBandLight.toString());
+                gradient.addColorStop(0.5, AppTheme.circleBandMiddle.toString());
+                gradient.addColorStop(0.501, AppTheme.circleBandStep.toString());
+                gradient.addColorStop(1, AppTheme.circleBandLight.toString());
+                ctx.fillStyle = gradient;
+                ctx.beginPath();
+                ctx.arc(centre, centre, Math.min(outer, radius), 0, 2 * Math.PI);
+                ctx.fill();
+            }
+            ctx.lineWidth = bands.borderWidth;
+            ctx.strokeStyle = AppTheme.circleBorder.toString();
+            ctx.beginPath();
+            ctx.arc(centre, centre, radius, 0, 2 * Math.PI);
+            ctx.stroke();
+        }
+    }
+
+    Rectangle {
+        readonly property real inset: 30 * circle.diameter / 400
+        anchors.fill: parent
+        anchors.margins: inset
+        radius: width / 2
+        color: Qt.rgba(AppTheme.circleInnerFill.r, AppTheme.circleInnerFill.g, AppTheme.circleInnerFill.b, 0.12)
+        border.color: Qt.rgba(AppTheme.circleInnerBorder.r, AppTheme.circleInnerBorder.g,
+                              AppTheme.circleInnerBorder.b, 0.8)
+        border.width: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
+    }
+
+    Item {
+        id: catSlot
+        objectName: "catSlot"
+        anchors.centerIn: parent
+        width: 1.95 * circle.diameter - 180
+        height: width
+        enabled: false
+
+        CatAnimation {
+            anchors.fill: parent
+            vpnState: Tunnel.state
+        }
+    }
+
+    CheckBadge {
+        visible: circle.connected
+        size: 0.2 * circle.diameter
+        x: circle.diameter - 0.06 * circle.diameter - size
+        y: 0.06 * circle.diameter
+    }
+
+    StatusBadge {
+        visible: !circle.connected
+        size: 0.2 * circle.diameter
+        x: circle.diameter - 0.06 * circle.diameter - size
+        y: 0.06 * circle.diameter
+    }
+}

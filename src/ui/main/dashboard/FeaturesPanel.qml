@@ -1,0 +1,96 @@
+import QtQuick
+import Talvik.Components
+import Talvik.Main
+
+// The features panel (340 pixels wide): kill switch, leak protection,
+// auto-connect and split tunnelling. It loads its values when it is made;
+// the rows ignore taps until they have arrived. Scrolls when the window is
+// too low for all four rows.
+Rectangle {
+    id: panel
+
+    readonly property alias model: featuresModel
+
+    implicitWidth: 340
+    implicitHeight: rows.implicitHeight + 16
+    radius: 20
+    color: AppTheme.mainCard
+    border.color: AppTheme.border
+    border.width: AppTheme.cardBorderWidth
+
+    // Scrolls a row that gained keyboard focus into view.
+    function ensureVisible(item) {
+        if (item.y < flick.contentY)
+            flick.contentY = item.y;
+        else if (item.y + item.height > flick.contentY + flick.height)
+            flick.contentY = item.y + item.height - flick.height;
+    }
+
+    FeaturesPanelModel {
+        id: featuresModel
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        anchors.margins: 8
+        contentHeight: rows.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: rows
+            width: flick.width
+            spacing: 2
+
+            FeatureItem {
+                objectName: "featureKillSwitch"
+                width: parent.width
+                icon: "lockClosed"
+                title: qsTrId("features_kill_switch")
+                status: featuresModel.killSwitchStatus
+                on: featuresModel.killSwitch
+                active: featuresModel.loaded
+                onActivated: featuresModel.toggleKillSwitch()
+                onActiveFocusChanged: if (activeFocus) panel.ensureVisible(this)
+            }
+
+            FeatureItem {
+                objectName: "featureLeakProtection"
+                width: parent.width
+                icon: "shield"
+                title: qsTrId("features_leak_protection")
+                status: featuresModel.leakProtectionStatus
+                on: featuresModel.leakProtection
+                active: featuresModel.loaded
+                onActivated: featuresModel.toggleLeakProtection()
+                onActiveFocusChanged: if (activeFocus) panel.ensureVisible(this)
+            }
+
+            FeatureItem {
+                objectName: "featureAutoConnect"
+                width: parent.width
+                icon: "cycle"
+                title: qsTrId("features_auto_connect")
+                status: featuresModel.autostartStatus
+                on: featuresModel.autostart
+                active: featuresModel.loaded
+                onActivated: featuresModel.toggleAutostart()
+                onActiveFocusChanged: if (activeFocus) panel.ensureVisible(this)
+            }
+
+            FeatureItem {
+                objectName: "featureSplitTunneling"
+                width: parent.width
+                icon: "fork"
+                title: qsTrId("features_split")
+                status: featuresModel.splitStatus
+                on: featuresModel.splitOn
+                toggles: false
+                active: featuresModel.loaded
+                onActivated: featuresModel.openSplitSettings()
+                onActiveFocusChanged: if (activeFocus) panel.ensureVisible(this)
+            }
+        }
+    }
+}

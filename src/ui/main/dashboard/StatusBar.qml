@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Layouts
+import Talvik.Components
+import Talvik.Main
+
+// The dashboard's top line: the state icon in a tinted circle, the title in
+// the state colour and the subtitle, and the button the state offers.
+Item {
+    id: bar
+
+    required property DashboardModel model
+    readonly property color stateColor: {
+        switch (model.status) {
+        case DashboardModel.Connected:
+            return AppTheme.accent;
+        case DashboardModel.Connecting:
+            return AppTheme.connecting;
+        case DashboardModel.Failed:
+            return AppTheme.failure;
+        default:
+            return AppTheme.disconnected;
+        }
+    }
+    readonly property string iconName: model.status === DashboardModel.Connected ? "lockClosed"
+                                     : model.status === DashboardModel.Connecting ? "lockClock" : "lockOpen"
+
+    implicitHeight: 52
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 14
+
+        Rectangle {
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
+            radius: 26
+            color: Qt.rgba(bar.stateColor.r, bar.stateColor.g, bar.stateColor.b, 0.12)
+
+            DashIcon {
+                anchors.centerIn: parent
+                size: 26
+                name: bar.iconName
+                color: bar.stateColor
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                text: bar.model.title
+                color: bar.stateColor
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: bar.model.subtitle
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        ActionBtn {
+            objectName: "dashboardActionButton"
+            visible: bar.model.button !== DashboardModel.NoButton
+            text: bar.model.buttonText
+            danger: bar.model.button === DashboardModel.DisconnectButton
+            onActivated: bar.model.pressButton()
+        }
+    }
+}

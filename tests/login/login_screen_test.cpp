@@ -109,17 +109,8 @@ TEST(LoginScreen, TheMainScreenItMakesLivesOnWithoutIt)
     screens::FakeMainView mainView(clock);
     mainView.answer = screens::FakeMainView::Answer::Never;
     screens::FakeTunnelView tunnel;
-    QmlServices services;
-    services.clock = &clock;
+    QmlServices services = shell->services(*check, mainView, tunnel);
     services.signInSteps = &steps;
-    services.auth = &shell->container().authStateProvider();
-    services.locale = &shell->container().localeProvider();
-    services.updateCheck = check.get();
-    services.updateService = &shell->container().updateService();
-    services.mainView = &mainView.state();
-    services.tunnel = &tunnel;
-    services.api = &shell->container().apiClient();
-    services.latencyProbe = [&mainView](QString host) { return mainView.probe(host); };
     QQmlApplicationEngine engine;
     prepareUserInterface(engine, services);
     engine.loadData(realHomeQml);

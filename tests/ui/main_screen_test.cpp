@@ -41,15 +41,7 @@ protected:
         , check(shell.checkThatNeverEnds())
         , mainView(shell.clock())
     {
-        QmlServices services;
-        services.auth = &shell.container().authStateProvider();
-        services.locale = &shell.container().localeProvider();
-        services.updateCheck = check.get();
-        services.updateService = &shell.container().updateService();
-        services.clock = &shell.clock();
-        services.mainView = &mainView.state();
-        services.tunnel = &tunnel;
-        services.api = &shell.container().apiClient();
+        QmlServices services = shell.services(*check, mainView, tunnel);
         services.latencyProbe = [this](QString host) {
             ++probes;
             return mainView.probe(host);
@@ -108,16 +100,7 @@ TEST(MainScreenLists, TheRowsReplaceTheSpinnerWhenTheListArrivesLater)
     FakeMainView mainView(shell.clock());
     mainView.answer = FakeMainView::Answer::Never;
     FakeTunnelView tunnel;
-    QmlServices services;
-    services.auth = &shell.container().authStateProvider();
-    services.locale = &shell.container().localeProvider();
-    services.updateCheck = check.get();
-    services.updateService = &shell.container().updateService();
-    services.clock = &shell.clock();
-    services.mainView = &mainView.state();
-    services.tunnel = &tunnel;
-    services.api = &shell.container().apiClient();
-    services.latencyProbe = [&mainView](QString host) { return mainView.probe(host); };
+    const QmlServices services = shell.services(*check, mainView, tunnel);
     QQmlApplicationEngine engine;
     prepareUserInterface(engine, services);
     engine.loadData(sceneQml);

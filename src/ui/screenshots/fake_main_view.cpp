@@ -1,5 +1,8 @@
 #include "fake_main_view.h"
 
+#include <QCoroSignal>
+#include <QTimer>
+
 #include <stdexcept>
 
 namespace talvik::screens {
@@ -89,6 +92,12 @@ QHash<QString, int> FakeMainView::sampleLatencies()
 
 QCoro::Task<std::optional<int>> FakeMainView::probe(QString pingHost) const
 {
+    // Answers on the next turn of the event loop, as a real probe never
+    // answers inside the call that starts it.
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await qCoro(&turn, &QTimer::timeout);
     const auto found = latencies.constFind(pingHost);
     co_return found == latencies.constEnd() ? std::nullopt : std::optional<int>(*found);
 }

@@ -25,7 +25,8 @@ public:
     // What the latency probe answers, by ping host; a host not listed gets
     // no latency.
     QHash<QString, int> latencies = sampleLatencies();
-    // The latency probe of the panels over `latencies`; it answers at once.
+    // The latency probe of the panels over `latencies`; it answers on the
+    // next turn of the event loop.
     QCoro::Task<std::optional<int>> probe(QString pingHost) const;
 
     // Twelve regions across Europe, America and Asia: two favourites, one

@@ -1,5 +1,8 @@
 #include "fake_shell.h"
 
+#include "fake_main_view.h"
+#include "fake_tunnel_view.h"
+
 #include "l10n/l10n.h"
 #include "platform/fake/fake_adapter_stats.h"
 #include "platform/fake/fake_firewall.h"
@@ -85,6 +88,26 @@ std::unique_ptr<UpdateCheck> FakeShell::checkFinding(const VersionInfo &latest,
     Clock *clock = m_clock;
     return std::make_unique<UpdateCheck>([clock, latest, delay] { return answerAfter(clock, latest, delay); },
                                          *m_container->platform().systemInfo);
+}
+
+QmlServices FakeShell::services(UpdateCheck &check, FakeMainView &mainView, FakeTunnelView &tunnel)
+{
+    QmlServices services;
+    services.auth = &m_container->authStateProvider();
+    services.locale = &m_container->localeProvider();
+    services.updateCheck = &check;
+    services.updateService = &m_container->updateService();
+    services.clock = m_clock;
+    services.mainView = &mainView.state();
+    services.tunnel = &tunnel;
+    services.api = &m_container->apiClient();
+    services.security = &m_container->securityService();
+    services.autostart = &m_container->autostartService();
+    services.vpnSettings = &m_container->vpnSettingsService();
+    services.flagImageBaseUrl = m_container->platform().deployment.flagImageBaseUrl;
+    FakeMainView *view = &mainView;
+    services.latencyProbe = [view](QString host) { return view->probe(host); };
+    return services;
 }
 
 } // namespace talvik::screens

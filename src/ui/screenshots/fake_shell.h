@@ -4,10 +4,14 @@
 #include "app/update_check.h"
 #include "l10n/app_language.h"
 #include "platform/fake/virtual_clock.h"
+#include "ui/state/qml_services.h"
 
 #include <memory>
 
 namespace talvik::screens {
+
+class FakeMainView;
+class FakeTunnelView;
 
 // The client's holders over in-memory platform services with every outside
 // address on a closed loopback port, so nothing leaves the machine. Nobody
@@ -26,6 +30,11 @@ public:
     std::unique_ptr<UpdateCheck> checkThatNeverEnds();
     std::unique_ptr<UpdateCheck> checkFinding(const VersionInfo &latest,
                                               std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+
+    // What the screens reach through their singletons: this shell's holders
+    // and services, the given version check, the main window's values and
+    // tunnel, and a latency probe answering from `mainView`'s table.
+    QmlServices services(UpdateCheck &check, FakeMainView &mainView, FakeTunnelView &tunnel);
 
 private:
     VirtualClock *m_clock = nullptr;

@@ -56,20 +56,9 @@ public:
         , m_suffix(languageCode(language))
         , m_shell(language)
     {
-        m_services.auth = &m_shell.container().authStateProvider();
-        m_services.locale = &m_shell.container().localeProvider();
-        m_services.updateService = &m_shell.container().updateService();
-        m_services.clock = &m_shell.clock();
-        m_services.mainView = &m_mainView.state();
-        m_services.tunnel = &m_tunnel;
-        m_services.api = &m_shell.container().apiClient();
-        m_services.security = &m_shell.container().securityService();
-        m_services.autostart = &m_shell.container().autostartService();
-        m_services.vpnSettings = &m_shell.container().vpnSettingsService();
+        // The version check is the scene's; this one stands in until then.
+        m_services = m_shell.services(*m_noCheck, m_mainView, m_tunnel);
         showFlags(true);
-        FakeMainView *mainView = &m_mainView;
-        m_services.latencyProbe = [mainView](QString host) { return mainView->probe(host); };
-        m_services.flagImageBaseUrl = m_shell.container().platform().deployment.flagImageBaseUrl;
     }
 
     // The whole client from its root, with the version check given.
@@ -186,6 +175,7 @@ private:
     QDir m_out;
     QString m_suffix;
     FakeShell m_shell;
+    std::unique_ptr<UpdateCheck> m_noCheck = m_shell.checkThatNeverEnds();
     FakeMainView m_mainView {m_shell.clock()};
     FakeTunnelView m_tunnel;
     QmlServices m_services;

@@ -3,6 +3,7 @@
 #include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -14,11 +15,10 @@ namespace talvik {
 
 namespace {
 
-// Name lookups of the probes. A pass starts every probe at once, and Qt's own
-// lookups run at most 20 at a time, which would make a pass over many
-// regions take several times its slowest lookup; these threads are many and
-// go away soon after a pass.
-QThreadPool &lookupThreads()
+// The threads the probes run on. A pass starts every probe at once, so there
+// are many of them (they go away soon after a pass); each probe times itself
+// on its own thread, so a busy user interface thread never adds to a latency.
+QThreadPool &probeThreads()
 {
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool;
@@ -29,61 +29,65 @@ QThreadPool &lookupThreads()
     return *pool;
 }
 
-// One connection attempt that ends exactly once: connected, failed, or out
-// of time. It owns its socket and timer, so dropping it aborts the attempt (a
-// lookup still running then ends unheard).
-class TcpConnectAttempt : public QObject {
+// Resolves the host when it is a name, connects, and gives the time both
+// took, or nothing. Blocking: runs on a probe thread.
+std::optional<int> measureConnect(const QString &host, quint16 port)
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    QHostAddress address(host);
+    if (address.isNull()) {
+        const QList<QHostAddress> addresses = QHostInfo::fromName(host).addresses();
+        if (addresses.isEmpty())
+            return std::nullopt;
+        address = addresses.first();
+    }
+    const qint64 left = tcpPingTimeout.count() - stopwatch.elapsed();
+    if (left <= 0)
+        return std::nullopt;
+    QTcpSocket socket;
+    socket.connectToHost(address, port);
+    if (!socket.waitForConnected(int(left)))
+        return std::nullopt;
+    const int elapsed = int(stopwatch.elapsed());
+    socket.abort();
+    return elapsed;
+}
+
+// One probe as the caller sees it: it ends exactly once, with the probe
+// thread's measurement or with the time-out of the caller's clock, whichever
+// comes first. A measurement still running after the time-out ends unheard.
+class ProbeAttempt : public QObject {
     Q_OBJECT
 public:
-    TcpConnectAttempt(Clock &clock, const QString &host, quint16 port)
-        : m_port(port)
-        , m_timer(clock.createTimer())
+    ProbeAttempt(Clock &clock, const QString &host, quint16 port)
+        : m_timer(clock.createTimer())
     {
-        connect(&m_socket, &QTcpSocket::connected, this, [this] { finish(true); });
-        connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(false); });
-        connect(m_timer.get(), &Timer::timeout, this, [this] { finish(false); });
-        m_stopwatch.start();
+        connect(m_timer.get(), &Timer::timeout, this, [this] { finish(std::nullopt); });
+        connect(&m_measurement, &QFutureWatcher<std::optional<int>>::finished, this,
+                [this] { finish(m_measurement.result()); });
         m_timer->start(tcpPingTimeout, Timer::Mode::SingleShot);
-        const QHostAddress address(host);
-        if (!address.isNull()) {
-            m_socket.connectToHost(address, port);
-            return;
-        }
-        connect(&m_lookup, &QFutureWatcher<QHostInfo>::finished, this, [this] { connectToFirstAddress(); });
-        m_lookup.setFuture(QtConcurrent::run(&lookupThreads(), [host] { return QHostInfo::fromName(host); }));
+        m_measurement.setFuture(
+            QtConcurrent::run(&probeThreads(), [host, port] { return measureConnect(host, port); }));
     }
 
     bool isDone() const { return m_result.has_value(); }
-    // Whole milliseconds from the start to the connection, or nothing.
     std::optional<int> latency() const { return m_result.value_or(std::nullopt); }
 
 signals:
     void done();
 
 private:
-    void connectToFirstAddress()
-    {
-        const QList<QHostAddress> addresses = m_lookup.result().addresses();
-        if (addresses.isEmpty())
-            finish(false);
-        else
-            m_socket.connectToHost(addresses.first(), m_port);
-    }
-
-    void finish(bool connected)
+    void finish(std::optional<int> latency)
     {
         if (m_result)
             return;
-        m_result = connected ? std::optional<int>(int(m_stopwatch.elapsed())) : std::nullopt;
+        m_result = latency;
         m_timer->stop();
-        m_socket.abort();
         emit done();
     }
 
-    quint16 m_port;
-    QElapsedTimer m_stopwatch;
-    QFutureWatcher<QHostInfo> m_lookup;
-    QTcpSocket m_socket;
+    QFutureWatcher<std::optional<int>> m_measurement;
     std::unique_ptr<Timer> m_timer;
     std::optional<std::optional<int>> m_result;
 };
@@ -95,9 +99,9 @@ QCoro::Task<std::optional<int>> tcpPing(QString hostAndPort, Clock &clock, quint
     const QString host = hostAndPort.section(QLatin1Char(':'), 0, 0);
     if (host.isEmpty())
         co_return std::nullopt;
-    auto attempt = std::make_unique<TcpConnectAttempt>(clock, host, port);
+    auto attempt = std::make_unique<ProbeAttempt>(clock, host, port);
     if (!attempt->isDone())
-        co_await qCoro(attempt.get(), &TcpConnectAttempt::done);
+        co_await qCoro(attempt.get(), &ProbeAttempt::done);
     co_return attempt->latency();
 }
 

@@ -70,10 +70,12 @@ Item {
     }
     WindowActivity.onShownChanged: follow()
 
+    // Not sized by this item: the player takes the animation's own size when
+    // it loads, which is the frame the fit starts from (this item may still
+    // have no size then).
     Loader {
         id: loader
 
-        anchors.fill: parent
         sourceComponent: LottieAnimation {
             autoPlay: false
             loops: LottieAnimation.Infinite

@@ -26,6 +26,8 @@ Item {
         anchors.bottomMargin: 16
         radius: AppTheme.mainCardRadius
         color: AppTheme.mainCard
+        // The mascot may reach past its circle, never past the card.
+        clip: true
 
         ColumnLayout {
             anchors.fill: parent

@@ -8,18 +8,17 @@ name with DEFAULT_ADDRESS. Other query types get an empty NOERROR answer.
 A name given with @DELAY_MS gets its A answer only after that many
 milliseconds: the test bed has no link delay, so this is what makes regions
 near and far for the client's latency probe, which counts name resolution.
-A delayed answer waits on a timer thread of its own and holds up no other
-query. Every query is logged on standard output as "<listen address>
+A delayed answer waits in a queue of due times served by the same loop
+that reads the questions, so it holds up no other query, and hundreds of
+questions at once cost no thread each. Every query is logged on standard output as "<listen address>
 <client> <name> <type>" when it is answered, so a test can see which resolver
 was asked."""
+import heapq
 import select
 import socket
 import struct
 import sys
-import threading
-
-log_lock = threading.Lock()
-
+import time
 
 def parse_name(packet, offset):
     labels = []
@@ -59,8 +58,7 @@ def answer(packet, table, default):
 
 def send(sock, listen_address, reply, peer, name, qtype):
     sock.sendto(reply, peer)
-    with log_lock:
-        print("%s %s %s %s" % (listen_address, peer[0], name, qtype), flush=True)
+    print("%s %s %s %s" % (listen_address, peer[0], name, qtype), flush=True)
 
 
 def parse_table(text):
@@ -82,8 +80,14 @@ def main():
         s.bind((address, 53))
         sockets[s] = address
     print("answering on %s" % " ".join(sys.argv[3:]), flush=True)
+    due = []  # (time, sequence, arguments of send), a heap
+    sequence = 0
     while True:
-        ready, _, _ = select.select(list(sockets), [], [])
+        now = time.monotonic()
+        while due and due[0][0] <= now:
+            send(*heapq.heappop(due)[2])
+        wait = max(0.0, due[0][0] - now) if due else None
+        ready, _, _ = select.select(list(sockets), [], [], wait)
         for s in ready:
             packet, peer = s.recvfrom(4096)
             try:
@@ -94,9 +98,8 @@ def main():
                 continue
             arguments = (s, sockets[s], reply, peer, name, qtype)
             if delay > 0:
-                timer = threading.Timer(delay, send, arguments)
-                timer.daemon = True
-                timer.start()
+                sequence += 1
+                heapq.heappush(due, (time.monotonic() + delay, sequence, arguments))
             else:
                 send(*arguments)
 

@@ -44,6 +44,19 @@ Window {
 }
 )";
 
+// Signs in with the scripted steps and lets the preparing sequence run to the
+// last millisecond before it asks for the main screen.
+void signInToTheLastMoment(LoginViewModel &model, VirtualClock &clock)
+{
+    model.typeEmail(QStringLiteral("user@example.com"));
+    model.sendCode();
+    clock.advance(FakeSignInSteps::requestTime);
+    model.typeCode(QStringLiteral("123456"));
+    model.verifyCode();
+    clock.advance(FakeSignInSteps::requestTime);
+    clock.advance(8399ms);
+}
+
 TEST(LoginScreen, EndOfStep2LeavesOnlyTheMainScreen)
 {
     detail::setCurrentLanguage(AppLanguage::English);
@@ -61,13 +74,7 @@ TEST(LoginScreen, EndOfStep2LeavesOnlyTheMainScreen)
     QPointer<LoginViewModel> model = window->findChild<LoginViewModel *>();
     ASSERT_TRUE(navigator && model);
 
-    model->typeEmail(QStringLiteral("user@example.com"));
-    model->sendCode();
-    clock.advance(FakeSignInSteps::requestTime);
-    model->typeCode(QStringLiteral("123456"));
-    model->verifyCode();
-    clock.advance(FakeSignInSteps::requestTime);
-    clock.advance(8399ms);
+    signInToTheLastMoment(*model, clock);
     QCoreApplication::processEvents();
     EXPECT_EQ(navigator->property("currentItem").value<QQuickItem *>()->objectName(),
               QStringLiteral("loginScreen"));
@@ -119,13 +126,8 @@ TEST(LoginScreen, TheMainScreenItMakesLivesOnWithoutIt)
     auto *model = window->findChild<LoginViewModel *>();
     ASSERT_TRUE(model);
 
-    model->typeEmail(QStringLiteral("user@example.com"));
-    model->sendCode();
-    clock.advance(FakeSignInSteps::requestTime);
-    model->typeCode(QStringLiteral("123456"));
-    model->verifyCode();
-    clock.advance(FakeSignInSteps::requestTime);
-    clock.advance(8400ms);
+    signInToTheLastMoment(*model, clock);
+    clock.advance(1ms);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto *list = window->findChild<QQuickItem *>(QStringLiteral("regionList"));

@@ -64,7 +64,7 @@ void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
-QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container)
+QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container, LogWriter &logWriter)
 {
     QmlServices services;
     services.auth = &container.authStateProvider();
@@ -79,6 +79,7 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.security = &container.securityService();
     services.autostart = &container.autostartService();
     services.vpnSettings = &container.vpnSettingsService();
+    services.logWriter = &logWriter;
     services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));

@@ -13,6 +13,7 @@ class AuthNotifier;
 class AutostartService;
 class Clock;
 class LocaleNotifier;
+class LogWriter;
 class MainViewState;
 class SecurityService;
 class TunnelView;
@@ -38,6 +39,9 @@ struct QmlServices {
     SecurityService *security = nullptr;
     AutostartService *autostart = nullptr;
     VpnSettingsService *vpnSettings = nullptr;
+    // The running log writer, switched by the Logging page; none where
+    // nothing writes logs.
+    LogWriter *logWriter = nullptr;
     // The flag-image service's base URL (deployment setting).
     QString flagImageBaseUrl;
     // When set, the panels measure latencies with this instead of the TCP

@@ -17,6 +17,7 @@
 #include "platform/qt/quick_window_manager.h"
 #include "platform/qt/settings_preferences_store.h"
 #include "platform/qt/widget_system_tray.h"
+#include "services/earlier_kill_switch.h"
 #include "services/security_service.h"
 #include "services/vpn_notifier.h"
 #include "ui/user_interface.h"
@@ -117,6 +118,13 @@ int main(int argc, char *argv[])
         talvik::waitFor(container.securityService().removeAll());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: firewall clean-up failed: %s\n", error.what());
+    }
+    // A kill switch that an earlier version kept among the preferences, where
+    // no firewall rule obeyed it, becomes the protection flag (once).
+    try {
+        talvik::waitFor(adoptEarlierKillSwitch(*container.platform().preferences, container.securityService()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "talvik: the earlier kill switch could not be taken over: %s\n", error.what());
     }
 
     // 3. The switches.

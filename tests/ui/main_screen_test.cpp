@@ -50,6 +50,8 @@ protected:
         services.mainView = &mainView.state();
         services.tunnel = &tunnel;
         services.api = &shell.container().apiClient();
+        // The settings panel's first page reads the tunnel settings.
+        services.vpnSettings = &shell.container().vpnSettingsService();
         services.latencyProbe = [this](QString host) {
             ++probes;
             return mainView.probe(host);

@@ -1,0 +1,12 @@
+import QtQuick
+
+// The language drop-down: follow the system, Русский, English.
+SelectItem {
+    required property PreferencesPageModel preferences
+
+    objectName: "languageSelect"
+    label: qsTrId("settings_language")
+    options: preferences.languageLabels
+    currentIndex: preferences.languageIndex
+    onChosen: index => preferences.chooseLanguage(index)
+}

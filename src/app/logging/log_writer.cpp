@@ -35,7 +35,7 @@ const QString kFileSuffix = QStringLiteral(".log");
 
 } // namespace
 
-LogWriter::LogWriter(QString folder, Limits limits, std::function<QDateTime()> now)
+LogWriter::LogWriter(QString folder, LogLimits limits, std::function<QDateTime()> now)
     : m_folder(std::move(folder))
     , m_limits(limits)
     , m_now(std::move(now))

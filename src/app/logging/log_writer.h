@@ -19,14 +19,15 @@ inline constexpr const char *kLoggingEnabledKey = "logging_enabled";
 // Every line passes through redact(), so a secret that slipped into a
 // message still does not reach the disk. Messages keep reaching the handler
 // that was installed before (the console).
+// How much the log folder holds: files, and bytes per file.
+struct LogLimits {
+    int maxFiles = 7;
+    qint64 maxFileBytes = 5 * 1024 * 1024;
+};
+
 class LogWriter {
 public:
-    struct Limits {
-        int maxFiles = 7;
-        qint64 maxFileBytes = 5 * 1024 * 1024;
-    };
-
-    explicit LogWriter(QString folder, Limits limits = {},
+    explicit LogWriter(QString folder, LogLimits limits = {},
                        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); });
     // Gives the message handler back if this writer holds it.
     ~LogWriter();
@@ -56,7 +57,7 @@ private:
     void pruneOldFiles();
 
     const QString m_folder;
-    const Limits m_limits;
+    const LogLimits m_limits;
     const std::function<QDateTime()> m_now;
     mutable QMutex m_mutex;
     bool m_enabled = false;

@@ -43,7 +43,7 @@ protected:
         settle();
     }
 
-    VpnSettings stored() { return waitFor(service.read()); }
+    VpnSettings stored() { return talvik::waitFor(service.read()); }
     void add(const QString &text)
     {
         page.setFieldText(text);
@@ -176,7 +176,7 @@ TEST(PreferencesPage, LanguageRestartsOnlyOnAChangeOfTheResolvedLanguageAndSwitc
     settle();
     EXPECT_TRUE(autostart.autoStartEnabled()) << "the features panel reads the same flag";
     EXPECT_EQ(PreferencesPageModel(locale, autostart).autoStart(), true);
-    waitFor(autostart.setAutoStart(false));
+    talvik::waitFor(autostart.setAutoStart(false));
 }
 
 class LoggingPage : public ::testing::Test {
@@ -215,7 +215,11 @@ TEST_F(LoggingPage, OpeningCreatesTheFolderAndWaitsForTheFileManager)
     EXPECT_EQ(processes.calls().at(0).arguments, arguments);
     EXPECT_EQ(page.status(), QString()) << "an exit code is not examined";
 
-    processes.setResponder([](const RecordingProcessRunner::Call &) { return ProcessResult {.started = false}; });
+    processes.setResponder([](const RecordingProcessRunner::Call &) {
+        ProcessResult notStarted;
+        notStarted.started = false;
+        return notStarted;
+    });
     page.openFolder();
     settle();
     EXPECT_EQ(page.status(), QStringLiteral("Couldn't open the folder"));

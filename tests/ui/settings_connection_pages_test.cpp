@@ -14,10 +14,11 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace talvik;
-using talvik::waitFor;
 
 namespace {
 
@@ -52,7 +53,7 @@ class TunnelSettingsPages : public ::testing::Test {
 protected:
     TunnelSettingsPages() { detail::setCurrentLanguage(AppLanguage::English); }
 
-    VpnSettings stored() { return waitFor(service.read()); }
+    VpnSettings stored() { return talvik::waitFor(service.read()); }
 
     MemorySecureStore store;
     VpnSettingsService service {store};
@@ -89,7 +90,7 @@ TEST_F(TunnelSettingsPages, ChoosingKeepaliveAndMtuStoresThemAndShowsWhatIsStore
     EXPECT_EQ(vpn.mtuLabels().value(vpn.mtuIndex()), QStringLiteral("1380"));
 
     // A value outside the choices, written elsewhere, is shown rather than nothing.
-    waitFor(service.setMtu(1400));
+    talvik::waitFor(service.setMtu(1400));
     VpnPageModel again(service);
     loadPage(again);
     EXPECT_EQ(again.mtuLabels().value(again.mtuIndex()), QStringLiteral("1400"));
@@ -133,7 +134,7 @@ TEST_F(TunnelSettingsPages, TheDnsPageDerivesPresetOrCustomFromTheStoredPair)
 
 TEST_F(TunnelSettingsPages, CustomModeWithoutApplyEndsWhenThePageIsShownAnew)
 {
-    waitFor(service.setDns(QStringLiteral("94.140.14.14"), QStringLiteral("94.140.15.15")));
+    talvik::waitFor(service.setDns(QStringLiteral("94.140.14.14"), QStringLiteral("94.140.15.15")));
     {
         DnsPageModel dns(service);
         loadPage(dns);
@@ -196,7 +197,7 @@ TEST_F(TunnelSettingsPages, ApplyRefusesWhatIsNotAnIpAddressAndIgnoresAnEmptyPri
 // also switches, with the tunnel's re-application recorded.
 class KillSwitchPage : public ::testing::Test {
 protected:
-    bool flag() { return waitFor(security.killSwitchEnabled()); }
+    bool flag() { return talvik::waitFor(security.killSwitchEnabled()); }
 
     MemorySecureStore store;
     FakeFirewall firewall;
@@ -218,7 +219,7 @@ TEST_F(KillSwitchPage, ThePageAndTheFeaturesPanelSwitchTheSameFlag)
     EXPECT_EQ(tunnel.securityReapplies, 1);
 
     // The features panel turns it off: the flag, then the rules.
-    waitFor(security.setKillSwitch(false));
+    talvik::waitFor(security.setKillSwitch(false));
     KillSwitchPageModel shownAgain(security, tunnel);
     loadPage(shownAgain);
     EXPECT_FALSE(shownAgain.enabled());
@@ -228,13 +229,13 @@ TEST_F(KillSwitchPage, AKillSwitchStoredByAnEarlierVersionIsTakenOverOnce)
 {
     MemoryPreferencesStore preferences;
     preferences.setBoolean(QString(kEarlierKillSwitchKey), true);
-    waitFor(adoptEarlierKillSwitch(preferences, security));
+    talvik::waitFor(adoptEarlierKillSwitch(preferences, security));
     EXPECT_TRUE(flag());
     EXPECT_FALSE(preferences.boolean(QString(kEarlierKillSwitchKey)).has_value());
 
     // Later starts find no earlier key and leave the flag as the user set it.
-    waitFor(security.setKillSwitch(false));
-    waitFor(adoptEarlierKillSwitch(preferences, security));
+    talvik::waitFor(security.setKillSwitch(false));
+    talvik::waitFor(adoptEarlierKillSwitch(preferences, security));
     EXPECT_FALSE(flag());
 }
 

@@ -1,7 +1,9 @@
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
+#include "platform/fake/virtual_clock.h"
 #include "services/auth_notifier.h"
+#include "services/security_service.h"
 #include "ui/settings/settings_panel_model.h"
 #include "ui/state/qml_services.h"
 #include "app/wait_for.h"
@@ -56,16 +58,20 @@ TEST(SettingsPanelRules, AvatarLetterAndFaqAddress)
               QStringLiteral("https://talvik.example/#faq"));
 }
 
-TEST(SettingsPanelRules, SignOutAsksOnceAndLinksOpenTheirAddresses)
+TEST(SettingsPanelRules, SignOutAndTheOutsideLinks)
 {
+    using namespace std::chrono_literals;
+    VirtualClock clock;
     int logouts = 0;
     QList<QUrl> opened;
     SettingsPanelModel model({
         .auth = nullptr,
-        .logout = [&logouts]() -> QCoro::Task<> {
-            ++logouts;
-            co_return;
-        },
+        // A sign-out that takes a second of the clock.
+        .logout =
+            [&logouts, &clock] {
+                ++logouts;
+                return clock.sleep(1s);
+            },
         .openUrl = [&opened](QUrl url) { opened.append(url); },
         .webSiteDomain = QStringLiteral("talvik.example"),
         .supportChatUrl = QStringLiteral("https://chat.talvik.example/support"),
@@ -73,8 +79,12 @@ TEST(SettingsPanelRules, SignOutAsksOnceAndLinksOpenTheirAddresses)
     EXPECT_EQ(model.avatarLetter(), QStringLiteral("?"));
     model.signOut();
     model.signOut();
+    EXPECT_EQ(logouts, 1) << "a second tap while signing out asks nothing more";
+    clock.advance(1s);
     QCoreApplication::processEvents();
-    EXPECT_EQ(logouts, 2) << "a finished sign-out does not block the next tap";
+    model.signOut();
+    EXPECT_EQ(logouts, 2) << "a finished sign-out does not block the next one";
+    clock.advance(1s);
 
     model.openFaq();
     model.openSupport();
@@ -113,8 +123,11 @@ protected:
         prepareUserInterface(engine, services);
         engine.loadData(scene);
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        if (window)
+        if (window) {
             window->show();
+            window->requestActivate();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        }
         QCoreApplication::processEvents();
     }
 
@@ -169,6 +182,7 @@ TEST_F(SettingsPanelScreen, OpensOnTheVpnPageAndTheKeyboardChoosesPagesAndLinks)
 TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
 {
     ASSERT_NE(window, nullptr);
+    QAccessible::setActive(true);
     mainView.state().settingsIndexProvider().setValue(MainViewState::KillSwitchPage);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *row = item(QStringLiteral("killSwitchToggle"));
@@ -183,9 +197,9 @@ TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
 
     press(QStringLiteral("killSwitchToggle"));
     EXPECT_NE(accessible->state().checked, before);
-    const bool stored = waitFor(shell.container().securityService().killSwitchEnabled());
+    const bool stored = talvik::waitFor(shell.container().securityService().killSwitchEnabled());
     EXPECT_EQ(stored, !before);
-    waitFor(shell.container().securityService().setKillSwitch(false));
+    talvik::waitFor(shell.container().securityService().setKillSwitch(false));
 }
 
 // The whole main screen: the panel comes and goes with the settings tab.

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Settings
 
 // The About page: the update card when a newer release is known, the
 // version, protocol and platform, the web site and the update check.

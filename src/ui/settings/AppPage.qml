@@ -1,5 +1,5 @@
 import QtQuick
-import Talvik.Components
+import Talvik.Settings
 
 // The Preferences page: the language and the three launch switches.
 Page {

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Settings
 
 // The DNS page: a card per preset pair and the custom card with its two
 // fields and Apply.

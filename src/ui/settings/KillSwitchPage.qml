@@ -1,5 +1,5 @@
 import QtQuick
-import Talvik.Components
+import Talvik.Settings
 
 // The Kill Switch page: one switch, the same flag as the features panel's.
 Page {

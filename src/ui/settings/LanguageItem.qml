@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Settings
 
 // The language drop-down: follow the system, Русский, English.
 SelectItem {

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Settings
 
 // The Logging page: the log switch, the folder's path, and the buttons that
 // open and empty the folder, with their status text.

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Settings
 import Talvik.State
 
 // The settings panel: the sidebar with the avatar, the pages, the outside

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Talvik.Components
+import Talvik.Settings
 import Talvik.State
 
 // The settings sidebar: the avatar, a line, the scrolling list of sections,

@@ -1,5 +1,6 @@
 import QtQuick
 import Talvik.Components
+import Talvik.Settings
 
 // The split-tunnelling page: the three mode cards; outside the all-traffic
 // mode, the network list as chips, the add row and the presets.

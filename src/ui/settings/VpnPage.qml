@@ -1,5 +1,5 @@
 import QtQuick
-import Talvik.Components
+import Talvik.Settings
 
 // The VPN settings page: the fixed protocol facts, keepalive and MTU.
 Page {

@@ -17,7 +17,7 @@ Page {
         objectName: "updateCard"
         width: parent.width
         visible: vm.offer.length > 0
-        height: visible ? 84 : 0
+        height: vm.offer.length > 0 ? 84 : 0
         radius: 14
         color: AppTheme.tint(AppTheme.primary, 0.08)
         border.color: AppTheme.tint(AppTheme.primary, 0.5)

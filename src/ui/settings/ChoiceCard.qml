@@ -28,7 +28,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 14
-        spacing: 12
+        spacing: extraSlot.height > 0 ? 12 : 0
 
         Item {
             id: head
@@ -112,7 +112,6 @@ Rectangle {
             id: extraSlot
             width: parent.width
             height: childrenRect.height
-            visible: childrenRect.height > 0
         }
     }
 }

@@ -41,7 +41,7 @@ Page {
         extra: Column {
             width: parent ? parent.width : 0
             visible: vm.customMode
-            height: visible ? implicitHeight : 0
+            height: vm.customMode ? implicitHeight : 0
             spacing: 10
 
             Row {

@@ -12,7 +12,7 @@ Rectangle {
     property bool external: false
     signal clicked
 
-    implicitHeight: 42
+    implicitHeight: 38
     radius: 10
     color: selected ? "#111827" : area.containsMouse ? AppTheme.tint(AppTheme.text, 0.05) : "transparent"
 

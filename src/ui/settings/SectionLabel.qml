@@ -4,8 +4,8 @@ import Talvik.Components
 // A small upper-case grey heading of the sidebar; a heading for screen
 // readers, outside the Tab chain.
 Text {
-    topPadding: 14
-    bottomPadding: 6
+    topPadding: 12
+    bottomPadding: 4
     leftPadding: 12
     color: AppTheme.hint
     font.pixelSize: 11

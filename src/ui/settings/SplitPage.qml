@@ -44,7 +44,7 @@ Page {
     Column {
         width: parent.width
         visible: vm.mode !== 0
-        height: visible ? implicitHeight : 0
+        height: vm.mode !== 0 ? implicitHeight : 0
         topPadding: 8
         spacing: 12
 

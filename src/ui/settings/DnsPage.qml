@@ -13,7 +13,7 @@ Page {
 
     DnsPageModel {
         id: vm
-        Component.onCompleted: load()
+        Component.onCompleted: vm.load()
     }
 
     Repeater {

@@ -10,7 +10,7 @@ Page {
 
     KillSwitchPageModel {
         id: vm
-        Component.onCompleted: load()
+        Component.onCompleted: vm.load()
     }
 
     SettingToggle {

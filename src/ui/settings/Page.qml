@@ -49,7 +49,7 @@ Item {
         visible: page.loading
     }
 
-    ScrollView {
+    Flickable {
         id: scroller
         anchors.left: parent.left
         anchors.right: parent.right
@@ -58,12 +58,15 @@ Item {
         anchors.topMargin: 20
         visible: !page.loading
         clip: true
-        contentWidth: availableWidth
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
         Column {
             id: column
             x: 40
-            width: scroller.availableWidth - 80
+            width: scroller.width - 80
             bottomPadding: 32
             spacing: 12
         }
@@ -79,13 +82,12 @@ Item {
                 inside = inside.parent;
             if (!inside)
                 return;
-            const flick = scroller.contentItem;
             const top = column.mapFromItem(item, 0, 0).y;
             const bottom = top + item.height;
-            if (top < flick.contentY)
-                flick.contentY = Math.max(0, top - 12);
-            else if (bottom > flick.contentY + flick.height)
-                flick.contentY = bottom - flick.height + 12;
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top - 12);
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = bottom - scroller.height + 12;
         }
     }
 }

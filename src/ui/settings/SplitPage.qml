@@ -13,7 +13,7 @@ Page {
 
     SplitPageModel {
         id: vm
-        Component.onCompleted: load()
+        Component.onCompleted: vm.load()
     }
 
     ChoiceCard {

@@ -11,7 +11,7 @@ Page {
 
     VpnPageModel {
         id: vm
-        Component.onCompleted: load()
+        Component.onCompleted: vm.load()
     }
 
     InfoItem {

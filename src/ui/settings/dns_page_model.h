@@ -17,7 +17,7 @@ struct DnsPreset {
 // not stored: every read derives it from the stored pair (no preset with
 // both addresses equal), so custom mode entered without Apply ends when the
 // page is shown anew.
-class DnsPageModel : public VpnSettingsPage {
+class DnsPageModel : public talvik::VpnSettingsPage {
     Q_OBJECT
     QML_ELEMENT
     // Each: label, servers ("1.1.1.1, 1.0.0.1").

@@ -18,7 +18,7 @@ struct SplitPreset {
 // The split-tunnelling page: the mode, the network list and its add field
 // with the field's error, and the presets. Every change stores mode and
 // list together and reads them back.
-class SplitPageModel : public VpnSettingsPage {
+class SplitPageModel : public talvik::VpnSettingsPage {
     Q_OBJECT
     QML_ELEMENT
     // 0 all, 1 include, 2 exclude (the order of the mode cards).

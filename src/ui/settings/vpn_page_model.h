@@ -22,7 +22,7 @@ struct NumberChoices {
 
 // The VPN settings page: the keepalive and MTU drop-downs over the stored
 // tunnel settings.
-class VpnPageModel : public VpnSettingsPage {
+class VpnPageModel : public talvik::VpnSettingsPage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList keepaliveLabels READ keepaliveLabels NOTIFY choicesChanged)

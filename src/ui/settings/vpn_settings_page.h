@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ namespace talvik {
 // leaves the page on its progress indicator or on its last values.
 class VpnSettingsPage : public QObject {
     Q_OBJECT
+    // Known to QML as the pages' base, never made there.
+    QML_ANONYMOUS
     // False until the first read has arrived (the page shows a progress
     // indicator until then).
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)

@@ -5,6 +5,9 @@
 #include "app/auto_connect.h"
 #include "app/autostart_service.h"
 #include "app/launch_decision.h"
+#include "app/logging/log_categories.h"
+#include "app/logging/log_folder.h"
+#include "app/logging/log_writer.h"
 #include "app/platform_services.h"
 #include "app/single_instance.h"
 #include "app/tray_service.h"
@@ -14,6 +17,7 @@
 #include "platform/qt/quick_window_manager.h"
 #include "platform/qt/settings_preferences_store.h"
 #include "platform/qt/widget_system_tray.h"
+#include "services/earlier_kill_switch.h"
 #include "services/security_service.h"
 #include "services/vpn_notifier.h"
 #include "ui/user_interface.h"
@@ -94,6 +98,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The log file, when the user has asked for one, from here on. The writer
+    // outlives everything that logs.
+    LogWriter logWriter(logFolder());
+    logWriter.setEnabled(platform.preferences->boolean(QString::fromLatin1(kLoggingEnabledKey)).value_or(false));
+    logWriter.install();
+    qCInfo(lcApp, "Talvik VPN %s starting", TALVIK_APPLICATION_VERSION);
+
     // A development CA named by the deployment settings joins the system's roots.
     if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
         std::fprintf(stderr, "talvik: no certificate in %s\n", qPrintable(platform.deployment.extraCaFile));
@@ -107,6 +118,13 @@ int main(int argc, char *argv[])
         talvik::waitFor(container.securityService().removeAll());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: firewall clean-up failed: %s\n", error.what());
+    }
+    // A kill switch that an earlier version kept among the preferences, where
+    // no firewall rule obeyed it, becomes the protection flag (once).
+    try {
+        talvik::waitFor(adoptEarlierKillSwitch(*container.platform().preferences, container.securityService()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "talvik: the earlier kill switch could not be taken over: %s\n", error.what());
     }
 
     // 3. The switches.
@@ -141,10 +159,12 @@ int main(int argc, char *argv[])
     // 10. The launch decision: each switch "or" its saved preference.
     const LaunchDecision launch
         = decideLaunch(switches, autostart.autoConnectEnabled(), autostart.startMinimizedEnabled());
+    qCInfo(lcApp, "Launch: auto-connect %s, start minimised %s", launch.autoConnect ? "on" : "off",
+           launch.startMinimized ? "on" : "off");
 
     // 11. The user interface root, on this same container.
     QQmlApplicationEngine engine;
-    QQuickWindow *root = loadUserInterface(engine, container);
+    QQuickWindow *root = loadUserInterface(engine, container, logWriter);
     if (!root) {
         std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
         return 1;
@@ -164,5 +184,7 @@ int main(int argc, char *argv[])
                             [&container] { return container.vpnServiceProvider().autoConnectLastServer(); });
     }
 
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    qCInfo(lcApp, "Exiting with code %d", exitCode);
+    return exitCode;
 }

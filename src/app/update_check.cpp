@@ -1,4 +1,5 @@
 #include "app/update_check.h"
+#include "app/logging/log_categories.h"
 
 #include "platform/system_info.h"
 
@@ -47,6 +48,8 @@ QCoro::Task<> UpdateCheck::run(int generation)
     // A later invalidate() started its own run; that one publishes.
     if (!self || generation != m_generation)
         co_return;
+    qCInfo(lcUpdate, "Version check finished: %s",
+           newer ? qPrintable(QStringLiteral("version %1 is available").arg(newer->latest())) : "no newer version");
     publish(UpdateCheckState {.running = false, .finished = true, .newer = newer});
 }
 

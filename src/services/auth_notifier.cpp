@@ -1,4 +1,5 @@
 #include "services/auth_notifier.h"
+#include "app/logging/log_categories.h"
 
 #include "api/api_client.h"
 #include "api/request_failure.h"
@@ -232,8 +233,10 @@ QCoro::Task<std::optional<QString>> AuthNotifier::requestEmailCode(QString email
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    if (!failure) {
+        qCInfo(lcAuth, "Sign-in code requested");
         co_return std::nullopt;
+    }
     const QString fallback = parseError(failure);
     if (!self)
         co_return fallback;
@@ -244,6 +247,7 @@ QCoro::Task<std::optional<QString>> AuthNotifier::requestEmailCode(QString email
 QCoro::Task<bool> AuthNotifier::loginWithEmailCode(QString email, QString code)
 {
     QPointer<AuthNotifier> self(this);
+    qCInfo(lcAuth, "Signing in with an e-mail code");
     publish(m_state.copyWith({.error = std::nullopt, .isLoading = true}));
 
     ApiClient *api = &m_api;
@@ -265,9 +269,11 @@ QCoro::Task<bool> AuthNotifier::loginWithEmailCode(QString email, QString code)
 
     if (!failure) {
         if (user) {
+            qCInfo(lcAuth, "Signed in as user %s", qPrintable(user->id()));
             publish(AuthState::signedIn(*user));
             co_return true;
         }
+        qCWarning(lcAuth, "Sign-in failed: no user in the answer");
         publish(m_state.copyWith({.error = l10n().authErrorGeneric(), .isLoading = false}));
         co_return false;
     }
@@ -276,6 +282,7 @@ QCoro::Task<bool> AuthNotifier::loginWithEmailCode(QString email, QString code)
     const QString message = co_await m_probe.explain(failure, fallback);
     if (!self)
         co_return false;
+    qCWarning(lcAuth, "Sign-in failed: %s", qPrintable(message));
     publish(m_state.copyWith({.error = message, .isLoading = false}));
     co_return false;
 }
@@ -356,6 +363,7 @@ QCoro::Task<DeviceKeyPair> AuthNotifier::prepareKeypair(bool reuse)
 QCoro::Task<> AuthNotifier::logout()
 {
     QPointer<AuthNotifier> self(this);
+    qCInfo(lcAuth, "Signing out");
 
     // The device and the session are ended on the server while the tokens
     // still exist, so both requests carry the bearer token. Both are best
@@ -386,6 +394,7 @@ QCoro::Task<> AuthNotifier::logout()
     co_await m_api.logout();
     if (!self)
         co_return;
+    qCInfo(lcAuth, "Signed out");
     publish(AuthState::signedOut());
 }
 

@@ -1,4 +1,5 @@
 #include "services/security_service.h"
+#include "app/logging/log_categories.h"
 
 #include "platform/secure_store.h"
 
@@ -29,7 +30,8 @@ QCoro::Task<> SecurityService::writeFlag(QString key, bool enabled)
     const QString value = enabled ? QStringLiteral("1") : QStringLiteral("0");
     try {
         co_await m_store.write(key, value);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcFirewall, "Could not store %s: %s", qPrintable(key), error.what());
     }
 }
 
@@ -72,7 +74,8 @@ QCoro::Task<> SecurityService::deleteAllRules()
     for (const FirewallRule rule : kAllFirewallRules) {
         try {
             co_await m_firewall.deleteRule(rule);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCWarning(lcFirewall, "Deleting rule %s failed: %s", qPrintable(firewallRuleName(rule)), error.what());
         }
     }
 }
@@ -81,6 +84,7 @@ QCoro::Task<> SecurityService::removeAll()
 {
     const quint64 ticket = m_nextTicket++;
     co_await waitForTurn(ticket);
+    qCInfo(lcFirewall, "Removing the firewall rules");
     co_await deleteAllRules();
     finishTurn();
 }
@@ -99,10 +103,13 @@ QCoro::Task<> SecurityService::applyOnConnect()
     }
     if (leakProtection)
         rules << FirewallRule::BlockDnsUdp << FirewallRule::BlockDnsTcp << FirewallRule::BlockDnsAllow;
+    qCInfo(lcFirewall, "Applying the firewall rules: kill switch %s, DNS leak protection %s",
+           killSwitch ? "on" : "off", leakProtection ? "on" : "off");
     for (const FirewallRule rule : std::as_const(rules)) {
         try {
             co_await m_firewall.addRule(rule);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCWarning(lcFirewall, "Adding rule %s failed: %s", qPrintable(firewallRuleName(rule)), error.what());
         }
     }
     finishTurn();

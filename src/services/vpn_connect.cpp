@@ -2,6 +2,7 @@
 // protected tunnel, and the teardowns and messages of a failed attempt.
 
 #include "services/vpn_notifier.h"
+#include "app/logging/log_categories.h"
 
 #include <functional>
 
@@ -111,6 +112,9 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         connecting.region = target.region;
         connecting.clearServer = true;
     }
+    qCInfo(lcVpn, "Connection attempt%s: %s %s", isFailover ? " (fail-over)" : "",
+           target.server ? "server" : "region",
+           qPrintable(target.server ? target.server->id() : target.region ? target.region->slug() : QString()));
     publish(m_state.copyWith(connecting));
     const quint64 generation = ++m_attemptGeneration;
     // Made by a recovery or a fail-over rather than by the user.

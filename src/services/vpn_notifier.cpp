@@ -3,6 +3,7 @@
 // session counters, disconnect and resume in vpn_session.cpp.
 
 #include "services/vpn_notifier.h"
+#include "app/logging/log_categories.h"
 
 #include "platform/clock.h"
 #include "platform/tunnel_plugin.h"
@@ -57,6 +58,15 @@ void VpnNotifier::publish(VpnState next)
         return;
     const VpnState previous = m_state;
     m_state = std::move(next);
+    if (previous.status() != m_state.status()) {
+        // Ids only: region slug and node id say where, nothing says who.
+        qCInfo(lcVpn, "Status %s -> %s (region %s, server %s, node %s)%s%s",
+               qPrintable(vpnStatusName(previous.status())), qPrintable(vpnStatusName(m_state.status())),
+               qPrintable(m_state.region() ? m_state.region()->slug() : QStringLiteral("-")),
+               qPrintable(m_state.server() ? m_state.server()->id() : QStringLiteral("-")),
+               qPrintable(m_state.currentNodeId().isEmpty() ? QStringLiteral("-") : m_state.currentNodeId()),
+               m_state.errorMessage() ? ": " : "", qPrintable(m_state.errorMessage().value_or(QString())));
+    }
     emit stateChanged(previous, m_state);
 }
 
@@ -98,6 +108,7 @@ void VpnNotifier::onStageEvent(const QString &code)
     // Our own stops make the plug-in report the tunnel down; that is no loss.
     if (m_disposed || m_suppressStageEvents > 0)
         return;
+    qCInfo(lcVpn, "Tunnel stage %s", qPrintable(code));
     const TunnelStage stage = stageFromEvent(code);
     const VpnStatus status = m_state.status();
     if (stage == TunnelStage::Disconnected || stage == TunnelStage::NoConnection) {

@@ -3,6 +3,7 @@
 // the fail-over to another node of the region.
 
 #include "services/vpn_notifier.h"
+#include "app/logging/log_categories.h"
 
 #include "l10n/l10n.h"
 #include "platform/adapter_stats.h"
@@ -148,6 +149,7 @@ QCoro::Task<> VpnNotifier::_recoverDeadTunnel()
         co_return;
     QPointer<VpnNotifier> self(this);
     m_recovering = true;
+    qCWarning(lcVpn, "The tunnel carries no traffic; restoring it");
     const quint64 intent = m_userIntent;
     publish(m_state.copyWith({.status = VpnStatus::Connecting}));
     try {
@@ -234,6 +236,8 @@ QCoro::Task<> VpnNotifier::_attemptFailover()
         co_return;
     QPointer<VpnNotifier> self(this);
     const Region region = *m_state.region();
+    qCWarning(lcVpn, "Node %s lost; failing over within region %s", qPrintable(m_state.currentNodeId()),
+              qPrintable(region.slug()));
     const quint64 intent = m_userIntent;
     m_failoverInProgress = true;
     // Insertion-ordered; the last entry is what the backend is told to avoid.

@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Talvik_StatePlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_TitleBarPlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Talvik_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Talvik_AppPlugin)
@@ -64,7 +65,7 @@ void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
-QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container)
+QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container, LogWriter &logWriter)
 {
     QmlServices services;
     services.auth = &container.authStateProvider();
@@ -79,6 +80,11 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.security = &container.securityService();
     services.autostart = &container.autostartService();
     services.vpnSettings = &container.vpnSettingsService();
+    services.preferences = container.platform().preferences.get();
+    services.processes = container.platform().processRunner.get();
+    services.webSiteDomain = container.platform().deployment.webSiteDomain;
+    services.supportChatUrl = container.platform().deployment.supportChatUrl;
+    services.logWriter = &logWriter;
     services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));

@@ -207,6 +207,326 @@
         <source>Connection lost. VPN disconnected.</source>
         <translation>Connection lost. VPN disconnected.</translation>
     </message>
+    <message id="settings_section_connection">
+        <source>CONNECTION</source>
+        <translation>CONNECTION</translation>
+    </message>
+    <message id="settings_nav_vpn">
+        <source>VPN settings</source>
+        <translation>VPN settings</translation>
+    </message>
+    <message id="settings_nav_dns">
+        <source>DNS servers</source>
+        <translation>DNS servers</translation>
+    </message>
+    <message id="settings_nav_kill_switch">
+        <source>Kill Switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message id="settings_nav_split">
+        <source>Split tunneling</source>
+        <translation>Split tunneling</translation>
+    </message>
+    <message id="settings_section_app">
+        <source>APP</source>
+        <translation>APP</translation>
+    </message>
+    <message id="settings_nav_preferences">
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message id="settings_nav_logging">
+        <source>Logging</source>
+        <translation>Logging</translation>
+    </message>
+    <message id="settings_section_help">
+        <source>HELP</source>
+        <translation>HELP</translation>
+    </message>
+    <message id="settings_nav_about">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="settings_nav_faq">
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message id="settings_nav_support">
+        <source>Contact support</source>
+        <translation>Contact support</translation>
+    </message>
+    <message id="settings_sign_out">
+        <source>Sign out</source>
+        <translation>Sign out</translation>
+    </message>
+    <message id="settings_restart_hint">
+        <source>Changes will apply the next time the VPN connects.</source>
+        <translation>Changes will apply the next time the VPN connects.</translation>
+    </message>
+    <message id="settings_language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="settings_language_system">
+        <source>System default</source>
+        <translation>System default</translation>
+    </message>
+    <message id="settings_version">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message id="settings_vpn_description">
+        <source>Encryption and key exchange are fixed by the WireGuard protocol and can't be changed.</source>
+        <translation>Encryption and key exchange are fixed by the WireGuard protocol and can't be changed.</translation>
+    </message>
+    <message id="settings_protocol">
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message id="settings_protocol_value">
+        <source>Talvik Shield</source>
+        <translation>Talvik Shield</translation>
+    </message>
+    <message id="settings_encryption">
+        <source>Encryption</source>
+        <translation>Encryption</translation>
+    </message>
+    <message id="settings_key_exchange">
+        <source>Key exchange</source>
+        <translation>Key exchange</translation>
+    </message>
+    <message id="settings_keepalive">
+        <source>Keepalive</source>
+        <translation>Keepalive</translation>
+    </message>
+    <message id="settings_keepalive_description">
+        <source>Interval of ping packets through NAT. Lower is more stable, higher uses less traffic.</source>
+        <translation>Interval of ping packets through NAT. Lower is more stable, higher uses less traffic.</translation>
+    </message>
+    <message id="settings_keepalive_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="settings_keepalive_seconds">
+        <source>%1 sec</source>
+        <translation>%1 sec</translation>
+    </message>
+    <message id="settings_mtu">
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message id="settings_mtu_description">
+        <source>Maximum packet size. "Auto" suits most users; lower values help on unstable mobile networks.</source>
+        <translation>Maximum packet size. "Auto" suits most users; lower values help on unstable mobile networks.</translation>
+    </message>
+    <message id="settings_mtu_auto">
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message id="settings_dns_description">
+        <source>Name servers used while the VPN is active.</source>
+        <translation>Name servers used while the VPN is active.</translation>
+    </message>
+    <message id="settings_dns_custom">
+        <source>Custom DNS</source>
+        <translation>Custom DNS</translation>
+    </message>
+    <message id="settings_dns_primary">
+        <source>Primary</source>
+        <translation>Primary</translation>
+    </message>
+    <message id="settings_dns_backup">
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message id="settings_dns_apply">
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message id="settings_dns_invalid_address">
+        <source>Enter an IP address, for example 1.1.1.1</source>
+        <translation>Enter an IP address, for example 1.1.1.1</translation>
+    </message>
+    <message id="settings_kill_switch_description">
+        <source>Blocks the internet connection if the VPN drops, preventing traffic leaks.</source>
+        <translation>Blocks the internet connection if the VPN drops, preventing traffic leaks.</translation>
+    </message>
+    <message id="settings_kill_switch_enable">
+        <source>Enable Kill Switch</source>
+        <translation>Enable Kill Switch</translation>
+    </message>
+    <message id="settings_kill_switch_subtitle">
+        <source>Block traffic outside the VPN</source>
+        <translation>Block traffic outside the VPN</translation>
+    </message>
+    <message id="settings_split_description">
+        <source>Choose which networks go through the VPN and which go direct.</source>
+        <translation>Choose which networks go through the VPN and which go direct.</translation>
+    </message>
+    <message id="settings_split_all_title">
+        <source>All traffic through VPN</source>
+        <translation>All traffic through VPN</translation>
+    </message>
+    <message id="settings_split_all_subtitle">
+        <source>Default mode — everything is encrypted and routed through the VPN</source>
+        <translation>Default mode — everything is encrypted and routed through the VPN</translation>
+    </message>
+    <message id="settings_split_include_title">
+        <source>Only listed networks through VPN</source>
+        <translation>Only listed networks through VPN</translation>
+    </message>
+    <message id="settings_split_include_subtitle">
+        <source>All other traffic goes direct</source>
+        <translation>All other traffic goes direct</translation>
+    </message>
+    <message id="settings_split_exclude_title">
+        <source>Listed networks direct, everything else through VPN</source>
+        <translation>Listed networks direct, everything else through VPN</translation>
+    </message>
+    <message id="settings_split_exclude_subtitle">
+        <source>Useful for local networks and banking apps</source>
+        <translation>Useful for local networks and banking apps</translation>
+    </message>
+    <message id="settings_split_list_heading">
+        <source>Network list (CIDR)</source>
+        <translation>Network list (CIDR)</translation>
+    </message>
+    <message id="settings_split_empty">
+        <source>The list is empty. Add a network or pick a preset below.</source>
+        <translation>The list is empty. Add a network or pick a preset below.</translation>
+    </message>
+    <message id="settings_split_field_hint">
+        <source>E.g. 192.168.0.0/16</source>
+        <translation>E.g. 192.168.0.0/16</translation>
+    </message>
+    <message id="settings_split_add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="settings_split_remove">
+        <source>Remove %1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message id="settings_split_clear">
+        <source>Clear list</source>
+        <translation>Clear list</translation>
+    </message>
+    <message id="settings_split_presets">
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message id="settings_split_error_invalid">
+        <source>Invalid format. Example: 192.168.0.0/16</source>
+        <translation>Invalid format. Example: 192.168.0.0/16</translation>
+    </message>
+    <message id="settings_split_error_duplicate">
+        <source>Already in the list</source>
+        <translation>Already in the list</translation>
+    </message>
+    <message id="settings_split_preset_messengers">
+        <source>Messengers</source>
+        <translation>Messengers</translation>
+    </message>
+    <message id="settings_split_preset_messengers_description">
+        <source>Telegram, WhatsApp, Signal</source>
+        <translation>Telegram, WhatsApp, Signal</translation>
+    </message>
+    <message id="settings_split_preset_local">
+        <source>Local network</source>
+        <translation>Local network</translation>
+    </message>
+    <message id="settings_split_preset_local_description">
+        <source>To exclude from VPN: NAS, printers, router</source>
+        <translation>To exclude from VPN: NAS, printers, router</translation>
+    </message>
+    <message id="settings_launch_at_startup">
+        <source>Launch at startup</source>
+        <translation>Launch at startup</translation>
+    </message>
+    <message id="settings_launch_at_startup_subtitle_windows">
+        <source>Start the app when Windows starts</source>
+        <translation>Start the app when Windows starts</translation>
+    </message>
+    <message id="settings_launch_at_startup_subtitle_linux">
+        <source>Start the app when you sign in to the computer</source>
+        <translation>Start the app when you sign in to the computer</translation>
+    </message>
+    <message id="settings_auto_connect">
+        <source>Auto-connect</source>
+        <translation>Auto-connect</translation>
+    </message>
+    <message id="settings_auto_connect_subtitle">
+        <source>Connect to the VPN on launch</source>
+        <translation>Connect to the VPN on launch</translation>
+    </message>
+    <message id="settings_start_minimized">
+        <source>Start minimized</source>
+        <translation>Start minimized</translation>
+    </message>
+    <message id="settings_start_minimized_subtitle">
+        <source>Launch the app minimized</source>
+        <translation>Launch the app minimized</translation>
+    </message>
+    <message id="settings_logging_description">
+        <source>When enabled, app logs are saved. Off by default.</source>
+        <translation>When enabled, app logs are saved. Off by default.</translation>
+    </message>
+    <message id="settings_logging_save">
+        <source>Save logs</source>
+        <translation>Save logs</translation>
+    </message>
+    <message id="settings_logging_open_folder">
+        <source>Open logs folder</source>
+        <translation>Open logs folder</translation>
+    </message>
+    <message id="settings_logging_open_failed">
+        <source>Couldn't open the folder</source>
+        <translation>Couldn't open the folder</translation>
+    </message>
+    <message id="settings_logging_clear">
+        <source>Clear logs</source>
+        <translation>Clear logs</translation>
+    </message>
+    <message id="settings_logging_cleared">
+        <source>Logs cleared</source>
+        <translation>Logs cleared</translation>
+    </message>
+    <message id="settings_logging_clear_failed">
+        <source>Failed to clear logs</source>
+        <translation>Failed to clear logs</translation>
+    </message>
+    <message id="settings_about_title">
+        <source>About Talvik VPN</source>
+        <translation>About Talvik VPN</translation>
+    </message>
+    <message id="settings_platform">
+        <source>Platform</source>
+        <translation>Platform</translation>
+    </message>
+    <message id="settings_platform_windows">
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message id="settings_platform_linux">
+        <source>Linux</source>
+        <translation>Linux</translation>
+    </message>
+    <message id="settings_check_updates">
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message id="settings_update_available">
+        <source>Version %1 is available</source>
+        <translation>Version %1 is available</translation>
+    </message>
+    <message id="settings_update_hint">
+        <source>Click to download the update</source>
+        <translation>Click to download the update</translation>
+    </message>
+    <message id="settings_update_button">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
     <message id="api_refresh_unreachable">
         <source>refresh: server unreachable</source>
         <translation>refresh: server unreachable</translation>

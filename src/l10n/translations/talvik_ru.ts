@@ -215,6 +215,326 @@
         <source>Connection lost. VPN disconnected.</source>
         <translation>Соединение потеряно. VPN отключён.</translation>
     </message>
+    <message id="settings_section_connection">
+        <source>CONNECTION</source>
+        <translation>ПОДКЛЮЧЕНИЕ</translation>
+    </message>
+    <message id="settings_nav_vpn">
+        <source>VPN settings</source>
+        <translation>Настройки VPN</translation>
+    </message>
+    <message id="settings_nav_dns">
+        <source>DNS servers</source>
+        <translation>DNS серверы</translation>
+    </message>
+    <message id="settings_nav_kill_switch">
+        <source>Kill Switch</source>
+        <translation>Kill Switch</translation>
+    </message>
+    <message id="settings_nav_split">
+        <source>Split tunneling</source>
+        <translation>Раздельное туннелирование</translation>
+    </message>
+    <message id="settings_section_app">
+        <source>APP</source>
+        <translation>ПРИЛОЖЕНИЕ</translation>
+    </message>
+    <message id="settings_nav_preferences">
+        <source>Preferences</source>
+        <translation>Параметры</translation>
+    </message>
+    <message id="settings_nav_logging">
+        <source>Logging</source>
+        <translation>Логирование</translation>
+    </message>
+    <message id="settings_section_help">
+        <source>HELP</source>
+        <translation>ПОМОЩЬ</translation>
+    </message>
+    <message id="settings_nav_about">
+        <source>About</source>
+        <translation>О приложении</translation>
+    </message>
+    <message id="settings_nav_faq">
+        <source>FAQ</source>
+        <translation>Ответы на вопросы</translation>
+    </message>
+    <message id="settings_nav_support">
+        <source>Contact support</source>
+        <translation>Написать в поддержку</translation>
+    </message>
+    <message id="settings_sign_out">
+        <source>Sign out</source>
+        <translation>Выйти из аккаунта</translation>
+    </message>
+    <message id="settings_restart_hint">
+        <source>Changes will apply the next time the VPN connects.</source>
+        <translation>Изменения применятся при следующем подключении VPN.</translation>
+    </message>
+    <message id="settings_language">
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message id="settings_language_system">
+        <source>System default</source>
+        <translation>Как в системе</translation>
+    </message>
+    <message id="settings_version">
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message id="settings_vpn_description">
+        <source>Encryption and key exchange are fixed by the WireGuard protocol and can't be changed.</source>
+        <translation>Шифрование и обмен ключами фиксированы протоколом WireGuard и недоступны для изменения.</translation>
+    </message>
+    <message id="settings_protocol">
+        <source>Protocol</source>
+        <translation>Протокол</translation>
+    </message>
+    <message id="settings_protocol_value">
+        <source>Talvik Shield</source>
+        <translation>Talvik Shield</translation>
+    </message>
+    <message id="settings_encryption">
+        <source>Encryption</source>
+        <translation>Шифрование</translation>
+    </message>
+    <message id="settings_key_exchange">
+        <source>Key exchange</source>
+        <translation>Обмен ключами</translation>
+    </message>
+    <message id="settings_keepalive">
+        <source>Keepalive</source>
+        <translation>Keepalive</translation>
+    </message>
+    <message id="settings_keepalive_description">
+        <source>Interval of ping packets through NAT. Lower is more stable, higher uses less traffic.</source>
+        <translation>Интервал ping-пакетов через NAT. Меньше — стабильнее, больше — экономнее по трафику.</translation>
+    </message>
+    <message id="settings_keepalive_off">
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message id="settings_keepalive_seconds">
+        <source>%1 sec</source>
+        <translation>%1 сек.</translation>
+    </message>
+    <message id="settings_mtu">
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message id="settings_mtu_description">
+        <source>Maximum packet size. "Auto" suits most users; lower values help on unstable mobile networks.</source>
+        <translation>Максимальный размер пакета. «Авто» подходит большинству; меньшие значения помогают на нестабильных мобильных сетях.</translation>
+    </message>
+    <message id="settings_mtu_auto">
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message id="settings_dns_description">
+        <source>Name servers used while the VPN is active.</source>
+        <translation>Серверы имён, используемые при активном VPN.</translation>
+    </message>
+    <message id="settings_dns_custom">
+        <source>Custom DNS</source>
+        <translation>Свой DNS</translation>
+    </message>
+    <message id="settings_dns_primary">
+        <source>Primary</source>
+        <translation>Основной</translation>
+    </message>
+    <message id="settings_dns_backup">
+        <source>Backup</source>
+        <translation>Резервный</translation>
+    </message>
+    <message id="settings_dns_apply">
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message id="settings_dns_invalid_address">
+        <source>Enter an IP address, for example 1.1.1.1</source>
+        <translation>Введите IP-адрес, например 1.1.1.1</translation>
+    </message>
+    <message id="settings_kill_switch_description">
+        <source>Blocks the internet connection if the VPN drops, preventing traffic leaks.</source>
+        <translation>Блокирует интернет-соединение при отключении VPN, защищая от утечки трафика.</translation>
+    </message>
+    <message id="settings_kill_switch_enable">
+        <source>Enable Kill Switch</source>
+        <translation>Включить Kill Switch</translation>
+    </message>
+    <message id="settings_kill_switch_subtitle">
+        <source>Block traffic outside the VPN</source>
+        <translation>Блокировать трафик без VPN</translation>
+    </message>
+    <message id="settings_split_description">
+        <source>Choose which networks go through the VPN and which go direct.</source>
+        <translation>Выберите, какие сети идут через VPN, а какие — напрямую.</translation>
+    </message>
+    <message id="settings_split_all_title">
+        <source>All traffic through VPN</source>
+        <translation>Весь трафик через VPN</translation>
+    </message>
+    <message id="settings_split_all_subtitle">
+        <source>Default mode — everything is encrypted and routed through the VPN</source>
+        <translation>Стандартный режим — всё шифруется и идёт через VPN</translation>
+    </message>
+    <message id="settings_split_include_title">
+        <source>Only listed networks through VPN</source>
+        <translation>Только указанные сети через VPN</translation>
+    </message>
+    <message id="settings_split_include_subtitle">
+        <source>All other traffic goes direct</source>
+        <translation>Остальной трафик идёт напрямую</translation>
+    </message>
+    <message id="settings_split_exclude_title">
+        <source>Listed networks direct, everything else through VPN</source>
+        <translation>Указанные сети — напрямую, остальное — через VPN</translation>
+    </message>
+    <message id="settings_split_exclude_subtitle">
+        <source>Useful for local networks and banking apps</source>
+        <translation>Полезно для локальной сети, банковских приложений</translation>
+    </message>
+    <message id="settings_split_list_heading">
+        <source>Network list (CIDR)</source>
+        <translation>Список сетей (CIDR)</translation>
+    </message>
+    <message id="settings_split_empty">
+        <source>The list is empty. Add a network or pick a preset below.</source>
+        <translation>Список пуст. Добавьте сеть или выберите пресет ниже.</translation>
+    </message>
+    <message id="settings_split_field_hint">
+        <source>E.g. 192.168.0.0/16</source>
+        <translation>Например 192.168.0.0/16</translation>
+    </message>
+    <message id="settings_split_add">
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message id="settings_split_remove">
+        <source>Remove %1</source>
+        <translation>Удалить %1</translation>
+    </message>
+    <message id="settings_split_clear">
+        <source>Clear list</source>
+        <translation>Очистить список</translation>
+    </message>
+    <message id="settings_split_presets">
+        <source>Presets</source>
+        <translation>Пресеты</translation>
+    </message>
+    <message id="settings_split_error_invalid">
+        <source>Invalid format. Example: 192.168.0.0/16</source>
+        <translation>Неверный формат. Пример: 192.168.0.0/16</translation>
+    </message>
+    <message id="settings_split_error_duplicate">
+        <source>Already in the list</source>
+        <translation>Уже в списке</translation>
+    </message>
+    <message id="settings_split_preset_messengers">
+        <source>Messengers</source>
+        <translation>Мессенджеры</translation>
+    </message>
+    <message id="settings_split_preset_messengers_description">
+        <source>Telegram, WhatsApp, Signal</source>
+        <translation>Telegram, WhatsApp, Signal</translation>
+    </message>
+    <message id="settings_split_preset_local">
+        <source>Local network</source>
+        <translation>Локальная сеть</translation>
+    </message>
+    <message id="settings_split_preset_local_description">
+        <source>To exclude from VPN: NAS, printers, router</source>
+        <translation>Для исключения из VPN: NAS, принтеры, роутер</translation>
+    </message>
+    <message id="settings_launch_at_startup">
+        <source>Launch at startup</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message id="settings_launch_at_startup_subtitle_windows">
+        <source>Start the app when Windows starts</source>
+        <translation>Запускать приложение при старте Windows</translation>
+    </message>
+    <message id="settings_launch_at_startup_subtitle_linux">
+        <source>Start the app when you sign in to the computer</source>
+        <translation>Запускать приложение при входе в систему</translation>
+    </message>
+    <message id="settings_auto_connect">
+        <source>Auto-connect</source>
+        <translation>Автоподключение</translation>
+    </message>
+    <message id="settings_auto_connect_subtitle">
+        <source>Connect to the VPN on launch</source>
+        <translation>Подключаться к VPN при запуске</translation>
+    </message>
+    <message id="settings_start_minimized">
+        <source>Start minimized</source>
+        <translation>Запуск свёрнутым</translation>
+    </message>
+    <message id="settings_start_minimized_subtitle">
+        <source>Launch the app minimized</source>
+        <translation>Запускать приложение свёрнутым</translation>
+    </message>
+    <message id="settings_logging_description">
+        <source>When enabled, app logs are saved. Off by default.</source>
+        <translation>Включение сохраняет логи приложения. По умолчанию отключено.</translation>
+    </message>
+    <message id="settings_logging_save">
+        <source>Save logs</source>
+        <translation>Включить сохранение логов</translation>
+    </message>
+    <message id="settings_logging_open_folder">
+        <source>Open logs folder</source>
+        <translation>Открыть папку с логами</translation>
+    </message>
+    <message id="settings_logging_open_failed">
+        <source>Couldn't open the folder</source>
+        <translation>Не удалось открыть папку</translation>
+    </message>
+    <message id="settings_logging_clear">
+        <source>Clear logs</source>
+        <translation>Очистить логи</translation>
+    </message>
+    <message id="settings_logging_cleared">
+        <source>Logs cleared</source>
+        <translation>Логи очищены</translation>
+    </message>
+    <message id="settings_logging_clear_failed">
+        <source>Failed to clear logs</source>
+        <translation>Ошибка очистки логов</translation>
+    </message>
+    <message id="settings_about_title">
+        <source>About Talvik VPN</source>
+        <translation>О приложении Talvik VPN</translation>
+    </message>
+    <message id="settings_platform">
+        <source>Platform</source>
+        <translation>Платформа</translation>
+    </message>
+    <message id="settings_platform_windows">
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message id="settings_platform_linux">
+        <source>Linux</source>
+        <translation>Linux</translation>
+    </message>
+    <message id="settings_check_updates">
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message id="settings_update_available">
+        <source>Version %1 is available</source>
+        <translation>Доступна версия %1</translation>
+    </message>
+    <message id="settings_update_hint">
+        <source>Click to download the update</source>
+        <translation>Нажмите чтобы скачать обновление</translation>
+    </message>
+    <message id="settings_update_button">
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
     <message id="api_refresh_unreachable">
         <source>refresh: server unreachable</source>
         <translation>refresh: сервер недоступен</translation>

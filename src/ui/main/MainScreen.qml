@@ -1,6 +1,7 @@
 import QtQuick
 import Talvik.Components
 import Talvik.Main
+import Talvik.Settings as Settings
 import Talvik.State
 import Talvik.TitleBar
 
@@ -80,7 +81,7 @@ Rectangle {
         anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
         active: screen.tab === 2
-        sourceComponent: Item {}
+        sourceComponent: Settings.SettingsPanel {}
     }
 
     SnackBar {

@@ -105,6 +105,12 @@ QmlServices FakeShell::services(UpdateCheck &check, FakeMainView &mainView, Fake
     services.autostart = &m_container->autostartService();
     services.vpnSettings = &m_container->vpnSettingsService();
     services.flagImageBaseUrl = m_container->platform().deployment.flagImageBaseUrl;
+    services.preferences = m_container->platform().preferences.get();
+    services.processes = m_container->platform().processRunner.get();
+    services.webSiteDomain = m_container->platform().deployment.webSiteDomain;
+    services.supportChatUrl = m_container->platform().deployment.supportChatUrl;
+    // Outside links open nothing.
+    services.openUrl = [](const QUrl &) {};
     FakeMainView *view = &mainView;
     services.latencyProbe = [view](QString host) { return view->probe(host); };
     return services;

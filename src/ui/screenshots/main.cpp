@@ -2,6 +2,7 @@
 // state to PNG files, in English and Russian, for review. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen talvik-screens <output directory>
 
+#include "app/logging/log_writer.h"
 #include "app/update_service.h"
 #include "fake_main_view.h"
 #include "fake_shell.h"
@@ -9,6 +10,9 @@
 #include "l10n/l10n.h"
 #include "services/vpn_state.h"
 #include "ui/main/regions/regions_panel_model.h"
+#include "ui/settings/dns_page_model.h"
+#include "ui/settings/logging_page_model.h"
+#include "ui/settings/split_page_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -59,6 +63,10 @@ public:
         // The version check is the scene's; this one stands in until then.
         m_services = m_shell.services(*m_noCheck, m_mainView, m_tunnel);
         showFlags(true);
+        m_services.webSiteDomain = QStringLiteral("talvik.example");
+        m_services.supportChatUrl = QStringLiteral("https://chat.talvik.example/");
+        // The log folder is a temporary one.
+        m_services.logWriter = &m_logWriter;
     }
 
     // The whole client from its root, with the version check given.
@@ -178,6 +186,8 @@ private:
     std::unique_ptr<UpdateCheck> m_noCheck = m_shell.checkThatNeverEnds();
     FakeMainView m_mainView {m_shell.clock()};
     FakeTunnelView m_tunnel;
+    QTemporaryDir m_logFolder;
+    LogWriter m_logWriter {m_logFolder.path()};
     QmlServices m_services;
     bool m_failed = false;
 };
@@ -391,6 +401,61 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
     }
 }
 
+// Runs `change` on the one object of the model type in the window.
+template<typename Model> std::function<void(QQuickWindow &)> onModel(std::function<void(Model &)> change)
+{
+    return [change](QQuickWindow &window) {
+        if (auto *model = window.findChild<Model *>())
+            change(*model);
+        else
+            std::fprintf(stderr, "talvik-screens: no %s\n", Model::staticMetaObject.className());
+    };
+}
+
+// Every settings page, and the pages' states worth seeing.
+void renderSettings(Shooter &shooter, UpdateCheck &check)
+{
+    MainViewState &view = shooter.mainView().state();
+    const auto page = [&view](MainViewState::SettingsPage index) {
+        return [&view, index](QQuickWindow &) { view.settingsIndexProvider().setValue(index); };
+    };
+    const auto then = [](std::function<void(QQuickWindow &)> first, std::function<void(QQuickWindow &)> second) {
+        return [first, second](QQuickWindow &window) {
+            first(window);
+            settle(200);
+            second(window);
+        };
+    };
+    const auto settingsTab = [&view](QQuickWindow &) { view.mainNavTabProvider().setValue(MainViewState::SettingsTab); };
+    shooter.mainScreen(
+        FakeMainView::Answer::Lists, check,
+        {{QStringLiteral("settings-vpn"), then(settingsTab, page(MainViewState::VpnPage))},
+         {QStringLiteral("settings-dns"), page(MainViewState::DnsPage)},
+         {QStringLiteral("settings-dns-custom-error"), onModel<DnsPageModel>([](DnsPageModel &dns) {
+              dns.enterCustom();
+              dns.setCustomPrimary(QStringLiteral("9.9.9.9"));
+              dns.setCustomBackup(QStringLiteral("dns.example"));
+              dns.applyCustom();
+          })},
+         {QStringLiteral("settings-kill-switch"), page(MainViewState::KillSwitchPage)},
+         {QStringLiteral("settings-split-all"), page(MainViewState::SplitPage)},
+         {QStringLiteral("settings-split-empty"), onModel<SplitPageModel>([](SplitPageModel &split) { split.setMode(2); })},
+         {QStringLiteral("settings-split-chips-error"), onModel<SplitPageModel>([](SplitPageModel &split) {
+              split.applyPreset(1);
+              split.setFieldText(QStringLiteral("192.168.1.7"));
+              split.addSubnet();
+              split.setFieldText(QStringLiteral("10.0.0.0/33"));
+              split.addSubnet();
+          })},
+         {QStringLiteral("settings-preferences"), page(MainViewState::PreferencesPage)},
+         {QStringLiteral("settings-logging-cleared"),
+          then(page(MainViewState::LoggingPage),
+               onModel<LoggingPageModel>([](LoggingPageModel &logs) { logs.clearLogs(); }))},
+         {QStringLiteral("settings-about"), page(MainViewState::AboutPage)}});
+    // The next run starts from the first page again.
+    view.settingsIndexProvider().setValue(MainViewState::VpnPage);
+}
+
 void renderLanguage(const QDir &out, AppLanguage language)
 {
     Shooter shooter(out, language);
@@ -432,6 +497,7 @@ void renderLanguage(const QDir &out, AppLanguage language)
           hover(QStringLiteral("updatePill"), QPointF(19, 14))}});
     renderMainScreen(shooter, *offering);
     renderDashboard(shooter, *offering);
+    renderSettings(shooter, *offering);
     shooter.scene(QStringLiteral("WidgetScene.qml"), {}, *offering,
                   {{QStringLiteral("update-link-and-nav"), none},
                    {QStringLiteral("update-link-and-nav-hover"), hover(QStringLiteral("hoveredNavBtn"))}});

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,10 @@ class AuthNotifier;
 class AutostartService;
 class Clock;
 class LocaleNotifier;
+class LogWriter;
 class MainViewState;
+class PreferencesStore;
+class ProcessRunner;
 class SecurityService;
 class TunnelView;
 class VpnSettingsService;
@@ -38,6 +42,19 @@ struct QmlServices {
     SecurityService *security = nullptr;
     AutostartService *autostart = nullptr;
     VpnSettingsService *vpnSettings = nullptr;
+    // The settings panel's: the preferences store (logging switch), the
+    // process runner (opening the log folder), the web site's domain and the
+    // support chat (outside links).
+    PreferencesStore *preferences = nullptr;
+    ProcessRunner *processes = nullptr;
+    QString webSiteDomain;
+    QString supportChatUrl;
+    // The running log writer, switched by the Logging page; none where
+    // nothing writes logs.
+    LogWriter *logWriter = nullptr;
+    // When set, outside links go here instead of the default browser (the
+    // tests' record of what was opened).
+    std::function<void(QUrl)> openUrl;
     // The flag-image service's base URL (deployment setting).
     QString flagImageBaseUrl;
     // When set, the panels measure latencies with this instead of the TCP

@@ -1,0 +1,62 @@
+import QtQuick
+
+// The theme's outlined button: text and border in one colour (primary unless
+// given), fully rounded ends, an optional `leading` icon.
+// It is as wide as its content unless given a width.
+Rectangle {
+    id: button
+
+    property alias text: label.text
+    property color tone: AppTheme.primary
+    property alias leading: icon.data
+    signal clicked
+
+    implicitHeight: AppTheme.outlinedButtonMinHeight
+    implicitWidth: content.implicitWidth + 2 * 20
+    radius: height / 2
+    color: area.pressed ? AppTheme.tint(tone, 0.12) : area.containsMouse ? AppTheme.tint(tone, 0.06) : "transparent"
+    border.color: tone
+    border.width: AppTheme.outlinedButtonBorderWidth
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: icon.children.length > 0 ? 8 : 0
+
+        Item {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            width: childrenRect.width
+            height: childrenRect.height
+        }
+
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            color: button.tone
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            Accessible.ignored: true
+        }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+
+    FocusRing {
+        cornerRadius: button.radius
+    }
+}

@@ -1,0 +1,119 @@
+import QtQuick
+import Talvik.Components
+import Talvik.Settings
+
+// The About page: the update card when a newer release is known, the
+// version, protocol and platform, the web site and the update check.
+Page {
+    id: page
+
+    title: qsTrId("settings_about_title")
+
+    AboutPageModel {
+        id: vm
+    }
+
+    Rectangle {
+        objectName: "updateCard"
+        width: parent.width
+        visible: vm.offer.length > 0
+        height: vm.offer.length > 0 ? 84 : 0
+        radius: 14
+        color: AppTheme.tint(AppTheme.primary, 0.08)
+        border.color: AppTheme.tint(AppTheme.primary, 0.5)
+
+        SettingsIcon {
+            id: updateIcon
+            anchors.left: parent.left
+            anchors.leftMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            name: "update"
+            size: 26
+            color: AppTheme.primary
+        }
+        Column {
+            anchors.left: updateIcon.right
+            anchors.leftMargin: 14
+            anchors.right: updateButton.left
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+
+            Text {
+                width: parent.width
+                text: vm.offer
+                elide: Text.ElideRight
+                color: AppTheme.text
+                font.pixelSize: 15
+                font.weight: Font.Bold
+            }
+            Text {
+                width: parent.width
+                text: qsTrId("settings_update_hint")
+                elide: Text.ElideRight
+                color: AppTheme.textSecondary
+                font.pixelSize: 13
+            }
+        }
+        FilledButton {
+            id: updateButton
+            objectName: "updateButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            width: 130
+            implicitHeight: 44
+            radius: 22
+            text: qsTrId("settings_update_button")
+            Accessible.description: vm.offer
+            onClicked: vm.installUpdate()
+        }
+    }
+
+    VersionItem {
+        width: parent.width
+        value: vm.version
+    }
+    Divider {
+        width: parent.width
+    }
+    InfoItem {
+        width: parent.width
+        label: qsTrId("settings_protocol")
+        value: qsTrId("settings_protocol_value")
+    }
+    Divider {
+        width: parent.width
+    }
+    InfoItem {
+        width: parent.width
+        label: qsTrId("settings_platform")
+        value: vm.platformName
+    }
+
+    Row {
+        spacing: 12
+        topPadding: 8
+
+        OutlinedButton {
+            objectName: "webSiteButton"
+            implicitHeight: 42
+            text: vm.webSiteDomain
+            leading: SettingsIcon {
+                name: "globe"
+                color: AppTheme.primary
+            }
+            onClicked: vm.openWebSite()
+        }
+        OutlinedButton {
+            objectName: "checkUpdatesButton"
+            implicitHeight: 42
+            text: qsTrId("settings_check_updates")
+            leading: SettingsIcon {
+                name: "refresh"
+                color: AppTheme.primary
+            }
+            onClicked: vm.checkForUpdates()
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Talvik.Components
+
+// A compact dark button (Apply, Add).
+Rectangle {
+    id: button
+
+    property alias text: label.text
+    signal clicked
+
+    implicitWidth: label.implicitWidth + 40
+    implicitHeight: 44
+    radius: 12
+    color: area.pressed ? "#1F2937" : "#111827"
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        color: "white"
+        font.pixelSize: 14
+        font.weight: Font.DemiBold
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+
+    FocusRing {
+        cornerRadius: button.radius
+    }
+}

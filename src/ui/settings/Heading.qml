@@ -1,0 +1,11 @@
+import QtQuick
+import Talvik.Components
+
+// A heading inside a page; a heading for screen readers.
+Text {
+    color: AppTheme.text
+    font.pixelSize: 16
+    font.weight: Font.Bold
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
+}

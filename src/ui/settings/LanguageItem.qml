@@ -1,0 +1,13 @@
+import QtQuick
+import Talvik.Settings
+
+// The language drop-down: follow the system, Русский, English.
+SelectItem {
+    required property PreferencesPageModel preferences
+
+    objectName: "languageSelect"
+    label: qsTrId("settings_language")
+    options: preferences.languageLabels
+    currentIndex: preferences.languageIndex
+    onChosen: index => preferences.chooseLanguage(index)
+}

@@ -1,0 +1,34 @@
+import QtQuick
+
+// The amber notice that a change applies at the next connection.
+Rectangle {
+    implicitHeight: hint.implicitHeight + 24
+    radius: 10
+    color: "#FFF6E5"
+    border.color: "#FFD78A"
+    border.width: 1
+    Accessible.role: Accessible.StaticText
+    Accessible.name: hint.text
+
+    SettingsIcon {
+        id: mark
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        name: "info"
+        color: "#8A6300"
+    }
+    Text {
+        id: hint
+        anchors.left: mark.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTrId("settings_restart_hint")
+        wrapMode: Text.WordWrap
+        color: "#8A6300"
+        font.pixelSize: 13
+        Accessible.ignored: true
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import Talvik.Components
+
+// The drawing of a 48 × 28 switch in the primary colour. It takes no input:
+// the row around it is the control.
+Rectangle {
+    property bool checked: false
+
+    width: 48
+    height: 28
+    radius: 14
+    color: checked ? AppTheme.primary : "#D1D5DB"
+    Accessible.ignored: true
+
+    Behavior on color {
+        ColorAnimation {
+            duration: 120
+        }
+    }
+
+    Rectangle {
+        width: 22
+        height: 22
+        radius: 11
+        y: 3
+        x: parent.checked ? parent.width - width - 3 : 3
+        color: "white"
+
+        Behavior on x {
+            NumberAnimation {
+                duration: 120
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The application's version.
+InfoItem {
+    label: qsTrId("settings_version")
+}

@@ -181,6 +181,9 @@ TEST(PreferencesPage, LanguageRestartsOnlyOnAChangeOfTheResolvedLanguageAndSwitc
 
 class LoggingPage : public ::testing::Test {
 protected:
+    // The texts checked are the English ones, whichever test ran before.
+    void SetUp() override { detail::setCurrentLanguage(AppLanguage::English); }
+
     QString logs() const { return folder.filePath(QStringLiteral("a/b/logs")); }
 
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 #include "services/tcp_ping.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
@@ -18,15 +19,25 @@ namespace {
 // The threads the probes run on. A pass starts every probe at once, so there
 // are many of them (they go away soon after a pass); each probe times itself
 // on its own thread, so a busy user interface thread never adds to a latency.
+QThreadPool *g_probeThreads = nullptr;
+
+// Lets the measurements still running end (each within its 3 seconds)
+// before the application's objects are torn down under them.
+void waitForProbeThreads()
+{
+    if (g_probeThreads)
+        g_probeThreads->waitForDone();
+}
+
 QThreadPool &probeThreads()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(256);
-        threads->setExpiryTimeout(2000);
-        return threads;
-    }();
-    return *pool;
+    if (!g_probeThreads) {
+        g_probeThreads = new QThreadPool;
+        g_probeThreads->setMaxThreadCount(256);
+        g_probeThreads->setExpiryTimeout(2000);
+        qAddPostRoutine(waitForProbeThreads);
+    }
+    return *g_probeThreads;
 }
 
 // Resolves the host when it is a name, connects, and gives the time both

@@ -109,7 +109,7 @@ Window {
 TEST(LoginScreen, TheMainScreenItMakesLivesOnWithoutIt)
 {
     detail::setCurrentLanguage(AppLanguage::English);
-    static auto *shell = new screens::FakeShell(AppLanguage::English);
+    screens::FakeShell *shell = &screens::FakeShell::processWide();
     VirtualClock &clock = shell->clock();
     FakeSignInSteps steps(clock);
     auto check = shell->checkThatNeverEnds();

@@ -17,12 +17,6 @@ using namespace talvik::screens;
 
 namespace {
 
-FakeShell &sharedShell()
-{
-    static auto *shell = new FakeShell(AppLanguage::English);
-    return *shell;
-}
-
 const QByteArray sceneQml = R"(
 import QtQuick
 import Talvik.Main
@@ -37,7 +31,7 @@ Window {
 class MainScreenTest : public ::testing::Test {
 protected:
     MainScreenTest()
-        : shell(sharedShell())
+        : shell(FakeShell::processWide())
         , check(shell.checkThatNeverEnds())
         , mainView(shell.clock())
     {
@@ -95,7 +89,7 @@ TEST_F(MainScreenTest, TheRegionsPanelSurvivesTheFavouritesTabAndIsMadeAnewAfter
 
 TEST(MainScreenLists, TheRowsReplaceTheSpinnerWhenTheListArrivesLater)
 {
-    FakeShell &shell = sharedShell();
+    FakeShell &shell = FakeShell::processWide();
     auto check = shell.checkThatNeverEnds();
     FakeMainView mainView(shell.clock());
     mainView.answer = FakeMainView::Answer::Never;

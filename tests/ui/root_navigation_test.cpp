@@ -19,21 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The holders live as long as the test program, as the client's container
-// lives as long as the client: the backend client's requests still in flight
-// must not outlive their client.
-FakeShell &sharedShell()
-{
-    static auto *shell = new FakeShell(AppLanguage::English);
-    return *shell;
-}
-
 // The root window over fake holders: nobody signed in, English, a version
 // check that finds nothing once the test lets a second of virtual time pass.
 class RootNavigation : public ::testing::Test {
 protected:
     RootNavigation()
-        : shell(sharedShell())
+        : shell(FakeShell::processWide())
         , check(shell.checkFinding(VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false), 1s))
     {
         shell.container().localeProvider().select(QStringLiteral("en"));

@@ -130,17 +130,11 @@ TEST_F(SplitPage, PresetsAppendOnlyWhatIsMissingAndTheListOutlivesModeChanges)
     detail::setCurrentLanguage(AppLanguage::English);
 }
 
-screens::FakeShell &sharedShell()
-{
-    static auto *shell = new screens::FakeShell(AppLanguage::English);
-    return *shell;
-}
-
 TEST(PreferencesPage, LanguageRestartsOnlyOnAChangeOfTheResolvedLanguageAndSwitchesFollowTheService)
 {
     // The shell's system language is English.
-    LocaleNotifier &locale = sharedShell().container().localeProvider();
-    AutostartService &autostart = sharedShell().container().autostartService();
+    LocaleNotifier &locale = screens::FakeShell::processWide().container().localeProvider();
+    AutostartService &autostart = screens::FakeShell::processWide().container().autostartService();
     locale.select(QStringLiteral("en"));
     PreferencesPageModel page(locale, autostart);
     EXPECT_EQ(page.languageLabels(), (QStringList {QStringLiteral("System default"), QStringLiteral("Русский"),
@@ -257,7 +251,7 @@ TEST_F(LoggingPage, ClearingSaysLogsClearedForTwoSecondsAlsoWithoutAFolder)
 
 TEST(AboutPage, TheCardFollowsTheLatestFinishedCheck)
 {
-    screens::FakeShell &shell = sharedShell();
+    screens::FakeShell &shell = screens::FakeShell::processWide();
     auto check = shell.checkFinding(VersionInfo(QStringLiteral("1.5.0"), std::nullopt, false), 1s);
     QList<QUrl> opened;
     AboutPageModel page({.updateCheck = check.get(),

@@ -22,12 +22,6 @@ using namespace talvik::screens;
 
 namespace {
 
-FakeShell &sharedShell()
-{
-    static auto *shell = new FakeShell(AppLanguage::English);
-    return *shell;
-}
-
 const QByteArray panelScene = R"(
 import QtQuick
 import Talvik.Settings
@@ -96,7 +90,7 @@ TEST(SettingsPanelRules, SignOutAndTheOutsideLinks)
 class SettingsPanelScreen : public ::testing::Test {
 protected:
     explicit SettingsPanelScreen(const QByteArray &scene = panelScene)
-        : shell(sharedShell())
+        : shell(FakeShell::processWide())
         , check(shell.checkThatNeverEnds())
         , mainView(shell.clock())
     {

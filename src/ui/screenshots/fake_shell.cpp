@@ -75,6 +75,12 @@ FakeShell::FakeShell(AppLanguage language)
     detail::setCurrentLanguage(language);
 }
 
+FakeShell &FakeShell::processWide()
+{
+    static auto *shell = new FakeShell(AppLanguage::English);
+    return *shell;
+}
+
 std::unique_ptr<UpdateCheck> FakeShell::checkThatNeverEnds()
 {
     Clock *clock = m_clock;

@@ -20,6 +20,11 @@ class FakeShell {
 public:
     explicit FakeShell(AppLanguage language);
 
+    // One English shell for the whole test program, as the client's
+    // container lives as long as the client: requests of its backend client
+    // still in flight must never outlive it.
+    static FakeShell &processWide();
+
     AppContainer &container() { return *m_container; }
     // The container's virtual clock: time moves only when asked.
     VirtualClock &clock() { return *m_clock; }

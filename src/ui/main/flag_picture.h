@@ -20,8 +20,6 @@ public:
     // The picture when it has arrived; otherwise starts fetching it (once)
     // and gives a null image.
     QImage picture(const QUrl &url);
-    // The fetch of `url` ended and found no picture.
-    bool failed(const QUrl &url) const { return m_failed.contains(url); }
 
 signals:
     // A fetch ended, with a picture or without.
@@ -34,6 +32,7 @@ private:
     QNetworkAccessManager m_network;
     QHash<QUrl, QImage> m_pictures;
     QSet<QUrl> m_pending;
+    // Addresses that gave no picture are not asked again.
     QSet<QUrl> m_failed;
 };
 

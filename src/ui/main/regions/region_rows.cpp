@@ -83,8 +83,8 @@ RegionRow fastestRow(const QList<Region> &sorted, const LatencyTable &latencies)
     return row;
 }
 
-} // namespace
-
+// The regions that pass the tab, fast-only and search filters, in the chosen
+// order (availability first, then latency, for ByLatency).
 QList<Region> filterAndSortRegions(const RegionRowsInput &input)
 {
     QList<Region> sorted;
@@ -108,6 +108,8 @@ QList<Region> filterAndSortRegions(const RegionRowsInput &input)
     }
     return sorted;
 }
+
+} // namespace
 
 QList<RegionRow> buildRegionRows(const RegionRowsInput &input)
 {

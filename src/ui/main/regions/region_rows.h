@@ -61,8 +61,4 @@ struct RegionRow {
 // the filters leave nothing.
 QList<RegionRow> buildRegionRows(const RegionRowsInput &input);
 
-// The regions that pass the tab, fast-only and search filters, in the chosen
-// order (availability first, then latency, for ByLatency).
-QList<Region> filterAndSortRegions(const RegionRowsInput &input);
-
 } // namespace talvik

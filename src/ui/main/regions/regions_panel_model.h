@@ -60,7 +60,6 @@ public:
     QString sortLabel() const;
     bool fastOnly() const { return m_fastOnly; }
     RegionRowsModel *rows() { return &m_rows; }
-    bool pingingStarted() const { return m_pingingStarted; }
 
     // The search box changed: filters by the lower-cased text and collapses
     // the list to its first rows.

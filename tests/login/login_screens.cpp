@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen talvik-login-screens [--with-service] <output directory>
 
 #include "fake_sign_in_steps.h"
+#include "inspection_pause.h"
 #include "l10n/l10n.h"
 #include "local_sign_in.h"
 #include "platform/fake/virtual_clock.h"
@@ -84,6 +85,7 @@ public:
             return false;
         }
         std::printf("%s\n", qPrintable(path));
+        screens::pauseForInspection(QStringLiteral("login-%1-%2").arg(name, languageCode(m_language)));
         return true;
     }
 

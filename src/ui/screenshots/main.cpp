@@ -1,12 +1,15 @@
 // talvik-screens: renders the user interface's screens and pieces from fake
 // state to PNG files, in English and Russian, for review. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen talvik-screens <output directory>
+// With TALVIK_SCREENS_PAUSE set, each screen stays shown until a line arrives
+// on standard input (tests/atspi/check_names.py reads them meanwhile).
 
 #include "app/logging/log_writer.h"
 #include "app/update_service.h"
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
+#include "inspection_pause.h"
 #include "l10n/l10n.h"
 #include "services/vpn_state.h"
 #include "ui/main/regions/regions_panel_model.h"
@@ -178,6 +181,7 @@ private:
             return;
         }
         std::printf("%s\n", qPrintable(path));
+        pauseForInspection(QStringLiteral("%1-%2").arg(name, m_suffix));
     }
 
     QDir m_out;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads every screen a rendering tool shows, as a screen reader reads it, and
 fails on any control a person acts on (button, link, field, switch, list row,
-tab, menu item...) that has no accessible name.
+tab, menu item...) that has no accessible name, and on any control the tool
+reports as reachable by the pointer only (not on the accessibility tree).
 
 The tool (talvik-screens, talvik-login-screens) renders each screen in English
 and in Russian; with TALVIK_SCREENS_PAUSE set it keeps each one shown until it
@@ -36,24 +37,29 @@ def main(argv):
     environment = dict(os.environ, TALVIK_SCREENS_PAUSE="1")
     tool = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=environment,
                             text=True, bufsize=1)
-    screens, failures = 0, []
+    screens, failures, screen = 0, [], ""
     for line in tool.stdout:
-        if not line.startswith("shown "):
+        if line.startswith("shown "):
+            screen = line[len("shown "):].strip()
+            screens += 1
             continue
-        screen = line[len("shown "):].strip()
-        screens += 1
+        if line.startswith("pointer-only "):
+            failures.append(f"{screen}: for the pointer only: {line[len('pointer-only '):].strip()}")
+            continue
+        if line.strip() != "ready":
+            continue
         try:
             controls, unnamed = read_screen(driver.application(timeout=10, pid=tool.pid))
         except driver.NotFound as error:
             controls, unnamed = 0, [str(error)]
         print(f"{screen}: {controls} controls" + (f", {len(unnamed)} without a name" if unnamed else ""))
-        failures += [f"{screen}: {path}" for path in unnamed]
+        failures += [f"{screen}: no name: {path}" for path in unnamed]
         tool.stdin.write("\n")
         tool.stdin.flush()
     tool.stdin.close()
     code = tool.wait()
     for failure in failures:
-        print(f"FAIL no name: {failure}")
+        print(f"FAIL {failure}")
     if code != 0:
         print(f"FAIL {argv[0]} ended with code {code}")
     if screens == 0:

@@ -15,29 +15,6 @@ set -u
 e2e_enter "$0" "${1:-}"
 
 states="$run/killswitch-states.jsonl"
-NS_ROUTER=talvik-tb-router
-
-# A counter on the router for every packet the client sends, except UDP to
-# the nodes' WireGuard port: what would be a leak while the tunnel is down.
-count_leaks() {
-    ip netns exec "$NS_ROUTER" nft -f - << 'NFT'
-table inet talvik_e2e {
-    chain forward {
-        type filter hook forward priority filter; policy accept;
-        iifname "cl" udp dport 51820 return
-        iifname "cl" counter comment "leak"
-    }
-    chain input {
-        type filter hook input priority filter; policy accept;
-        iifname "cl" counter comment "leak"
-    }
-}
-NFT
-}
-leaked_packets() {
-    ip netns exec "$NS_ROUTER" nft list table inet talvik_e2e \
-        | sed -n 's/.*counter packets \([0-9]*\) .*comment "leak".*/\1/p' | awk '{n += $1} END {print n + 0}'
-}
 
 check "sign in with the mailed code" sign_in
 "$cli" settings kill-switch on > /dev/null && "$cli" settings leak-protection on > /dev/null

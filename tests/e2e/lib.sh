@@ -10,7 +10,7 @@
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 e2e_skip=77
-NS_CLIENT=talvik-tb-client NS_INET=talvik-tb-inet
+NS_CLIENT=talvik-tb-client NS_INET=talvik-tb-inet NS_ROUTER=talvik-tb-router
 CLIENT_ADDR=198.18.100.2
 
 e2e_enter() {
@@ -175,4 +175,26 @@ admin() {
     ip netns exec "$NS_INET" curl -s -f --max-time 5 -X "$1" \
         -H "X-Admin-Token: $(cat "$run/admin.token")" -H "Content-Type: application/json" \
         ${3:+--data "$3"} "http://127.0.0.1:8080$2" > /dev/null
+}
+
+# A counter on the router for every packet the client sends, except UDP to
+# the nodes' WireGuard port: what would be a leak while the tunnel is down.
+count_leaks() {
+    ip netns exec "$NS_ROUTER" nft -f - << 'NFT'
+table inet talvik_e2e {
+    chain forward {
+        type filter hook forward priority filter; policy accept;
+        iifname "cl" udp dport 51820 return
+        iifname "cl" counter comment "leak"
+    }
+    chain input {
+        type filter hook input priority filter; policy accept;
+        iifname "cl" counter comment "leak"
+    }
+}
+NFT
+}
+leaked_packets() {
+    ip netns exec "$NS_ROUTER" nft list table inet talvik_e2e \
+        | sed -n 's/.*counter packets \([0-9]*\) .*comment "leak".*/\1/p' | awk '{n += $1} END {print n + 0}'
 }

@@ -85,7 +85,7 @@ public:
             return false;
         }
         std::printf("%s\n", qPrintable(path));
-        screens::pauseForInspection(QStringLiteral("login-%1-%2").arg(name, languageCode(m_language)));
+        screens::pauseForInspection(*m_window, QStringLiteral("login-%1-%2").arg(name, languageCode(m_language)));
         return true;
     }
 

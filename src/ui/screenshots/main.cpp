@@ -98,7 +98,7 @@ public:
         for (const auto &[name, prepare] : shots) {
             prepare(*window);
             settle();
-            save(window->grabWindow(), name);
+            save(*window, name);
         }
     }
 
@@ -118,11 +118,11 @@ public:
         window->resize(size);
         window->show();
         settle();
-        save(window->grabWindow(), name);
+        save(*window, name);
         for (const auto &[moreName, prepare] : more) {
             prepare(*window);
             settle();
-            save(window->grabWindow(), moreName);
+            save(*window, moreName);
         }
     }
 
@@ -169,19 +169,19 @@ private:
         window->resize(windowSize);
         window->show();
         settle();
-        save(window->grabWindow(), name);
+        save(*window, name);
     }
 
-    void save(const QImage &image, const QString &name)
+    void save(QQuickWindow &window, const QString &name)
     {
         const QString path = m_out.filePath(QStringLiteral("%1-%2.png").arg(name, m_suffix));
-        if (!image.save(path)) {
+        if (!window.grabWindow().save(path)) {
             std::fprintf(stderr, "talvik-screens: could not write %s\n", qPrintable(path));
             m_failed = true;
             return;
         }
         std::printf("%s\n", qPrintable(path));
-        pauseForInspection(QStringLiteral("%1-%2").arg(name, m_suffix));
+        pauseForInspection(window, QStringLiteral("%1-%2").arg(name, m_suffix));
     }
 
     QDir m_out;

@@ -18,7 +18,7 @@ Item {
         required property int sides
 
         acceptedButtons: Qt.LeftButton
-        onPressed: edges.Window.window.startSystemResize(sides)
+        onPressed: Window.window.startSystemResize(sides)
     }
 
     Edge {

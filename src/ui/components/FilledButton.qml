@@ -12,7 +12,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: AppTheme.filledButtonMinHeight
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

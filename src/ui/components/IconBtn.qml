@@ -18,7 +18,7 @@ Item {
 
     implicitWidth: 38
     implicitHeight: 38
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

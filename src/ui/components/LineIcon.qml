@@ -12,7 +12,7 @@ Item {
     // One of the names in `paths` below.
     property string name
     property real size: 24
-    property color color: "black"
+    property color color: AppTheme.text
     property real strokeWidth: 2
     // Filled with the colour as well as stroked (the favourite star).
     property bool filled: false

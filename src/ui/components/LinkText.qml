@@ -15,7 +15,7 @@ Text {
     font.underline: true
     textFormat: Text.PlainText
 
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Link
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

@@ -21,7 +21,7 @@ Rectangle {
     border.color: tone
     border.width: AppTheme.outlinedButtonBorderWidth
 
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

@@ -18,7 +18,7 @@ MouseArea {
     cursorShape: Qt.PointingHandCursor
     onClicked: tapped()
 
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

@@ -66,15 +66,15 @@ Rectangle {
 
         Rectangle {
             id: card
-            readonly property real fit: Math.min(1, (page.height - 2 * screen.pageMargin) / screen.cardHeight)
-            width: Math.min(screen.cardMaxWidth, (page.width - 2 * screen.pageMargin) / fit)
-            height: screen.cardHeight
+            readonly property real fit: Math.min(1, (page.height - 2 * screen.pageMargin) / AppTheme.signInCardHeight)
+            width: Math.min(AppTheme.signInCardMaxWidth, (page.width - 2 * screen.pageMargin) / fit)
+            height: AppTheme.signInCardHeight
             anchors.centerIn: parent
             scale: fit
-            radius: 32
-            color: AppTheme.textOnPrimary
-            border.color: "#E8ECF0"
-            border.width: 1
+            radius: AppTheme.signInCardRadius
+            color: AppTheme.signInCard
+            border.color: AppTheme.signInCardBorder
+            border.width: AppTheme.cardBorderWidth
 
             Item {
                 id: content

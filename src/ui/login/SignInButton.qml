@@ -25,7 +25,7 @@ Item {
 
     readonly property real lift: busy ? 0 : area.pressed && area.containsMouse ? 1 : area.containsMouse ? -2 : 0
 
-    activeFocusOnTab: visible
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: busy ? busyLabel : label
     Accessible.focusable: visible

@@ -110,7 +110,7 @@ Item {
             validator: field.codeEntry ? digits : null
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                               | (field.codeEntry ? Qt.ImhDigitsOnly : Qt.ImhEmailCharactersOnly)
-            activeFocusOnTab: field.visible
+            activeFocusOnTab: true
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
 
@@ -154,7 +154,7 @@ Item {
             color: pasteArea.containsMouse ? AppTheme.tint(AppTheme.accent, 0.1) : "transparent"
             opacity: pasteArea.containsMouse || activeFocus ? 1 : 0.5
 
-            activeFocusOnTab: field.visible && !field.busy
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: qsTrId("login_paste")
             Accessible.focusable: field.visible && !field.busy

@@ -20,7 +20,7 @@ Item {
     implicitHeight: Math.max(row.implicitHeight, 18)
 
     objectName: "update-check-link"
-    activeFocusOnTab: visible && !checking
+    activeFocusOnTab: true
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.focusable: visible && !checking

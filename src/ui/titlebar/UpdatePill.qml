@@ -88,7 +88,7 @@ Rectangle {
             width: 14
             height: 14
 
-            activeFocusOnTab: visible
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: qsTrId("update_pill_dismiss")
             Accessible.focusable: visible

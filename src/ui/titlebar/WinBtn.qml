@@ -18,7 +18,7 @@ Rectangle {
     height: AppTheme.windowButtonHeight
     color: !hovered ? "transparent" : isClose ? AppTheme.closeButtonHover : AppTheme.windowButtonHover
 
-    activeFocusOnTab: enabled && visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.focusable: enabled && visible

@@ -73,7 +73,11 @@ protected:
     {
         QTest::keyClick(window, key, modifiers);
     }
-    void type(const QString &text) { QTest::keyClicks(window, text); }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
     // A request of the scripted steps takes a second of virtual time.
     void answer()
     {

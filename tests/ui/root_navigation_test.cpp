@@ -1,7 +1,9 @@
 #include "app/update_check.h"
+#include "app/update_service.h"
 #include "fake_shell.h"
 #include "fake_sign_in_steps.h"
 #include "l10n/locale_notifier.h"
+#include "platform/qt/quick_window_manager.h"
 #include "ui/login/login_view_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
@@ -42,6 +44,9 @@ protected:
         prepareUserInterface(engine, services);
         engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
         root = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        // The window's size and flags, as the client's start gives them.
+        windowManager.attach(root);
+        windowManager.prepare();
     }
 
     QQuickItem *navigator() const { return root->property("navigator").value<QQuickItem *>(); }
@@ -66,6 +71,7 @@ protected:
     test::FakeSignInSteps steps {shell.clock()};
     QQmlApplicationEngine engine;
     QQuickWindow *root = nullptr;
+    QuickWindowManager windowManager;
 };
 
 } // namespace
@@ -186,7 +192,6 @@ TEST_F(RequiredUpdate, SigningOutAndInAgainLeadsBackToTheForcedUpdate)
 TEST_F(RequiredUpdate, TheKeyboardStartsTheUpdateAndTheProgressCardHoldsIt)
 {
     ASSERT_TRUE(root);
-    root->resize(1280, 679);
     root->show();
     root->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root));

@@ -1,3 +1,4 @@
+#include "app/update_service.h"
 #include "fake_shell.h"
 #include "l10n/l10n.h"
 #include "ui/state/qml_services.h"

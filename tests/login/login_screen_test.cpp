@@ -59,10 +59,14 @@ void signInToTheLastMoment(LoginViewModel &model, VirtualClock &clock)
 
 TEST(LoginScreen, EndOfStep2LeavesOnlyTheMainScreen)
 {
+    screens::FakeShell &shell = screens::FakeShell::processWide();
     detail::setCurrentLanguage(AppLanguage::English);
-    VirtualClock clock;
+    VirtualClock &clock = shell.clock();
     FakeSignInSteps steps(clock);
+    auto check = shell.checkThatNeverEnds();
     QmlServices services;
+    services.auth = &shell.container().authStateProvider();
+    services.updateCheck = check.get();
     services.clock = &clock;
     services.signInSteps = &steps;
     QQmlApplicationEngine engine;

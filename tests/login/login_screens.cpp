@@ -6,6 +6,7 @@
 // offscreen:
 //   QT_QPA_PLATFORM=offscreen talvik-login-screens [--with-service] <output directory>
 
+#include "fake_shell.h"
 #include "fake_sign_in_steps.h"
 #include "inspection_pause.h"
 #include "l10n/l10n.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -65,13 +67,24 @@ public:
         m_engine.loadData(sceneQml);
         m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
         m_model = m_window ? m_window->findChild<LoginViewModel *>() : nullptr;
-        if (m_model)
+        if (m_model) {
+            // Active, so the keyboard focus and its ring show as they would.
             m_window->show();
-        else
+            m_window->requestActivate();
+        } else
             std::fprintf(stderr, "talvik-login-screens: the sign-in screen did not load\n");
     }
 
     LoginViewModel *model() const { return m_model; }
+
+    // Gives the keyboard focus to the named control, as Tab would.
+    void focus(const char *objectName)
+    {
+        if (auto *item = m_window->findChild<QQuickItem *>(QLatin1String(objectName)))
+            item->forceActiveFocus(Qt::TabFocusReason);
+        else
+            std::fprintf(stderr, "talvik-login-screens: no control %s to focus\n", objectName);
+    }
 
     // Runs `prepare`, lets the screen settle and saves it as login-<name>-<language>.png.
     bool shoot(const char *name, const std::function<void()> &prepare, int settleMs = 700)
@@ -97,12 +110,24 @@ private:
     LoginViewModel *m_model = nullptr;
 };
 
+// The sign-in state and a version check that never ends, which the screen
+// follows to know where a signed-in user lands.
+QmlServices shellServices(UpdateCheck &check)
+{
+    screens::FakeShell &shell = screens::FakeShell::processWide();
+    QmlServices services;
+    services.auth = &shell.container().authStateProvider();
+    services.updateCheck = &check;
+    return services;
+}
+
 bool renderScripted(const QDir &out, AppLanguage language)
 {
+    auto check = screens::FakeShell::processWide().checkThatNeverEnds();
     detail::setCurrentLanguage(language);
     VirtualClock clock;
     test::FakeSignInSteps steps(clock);
-    QmlServices services;
+    QmlServices services = shellServices(*check);
     services.clock = &clock;
     services.signInSteps = &steps;
     Scene scene(services, out, language);
@@ -111,6 +136,9 @@ bool renderScripted(const QDir &out, AppLanguage language)
         return false;
 
     bool ok = scene.shoot("email", [] {});
+    ok = scene.shoot("email-focus-on-button", [&] { scene.focus("signin-submit"); }) && ok;
+    ok = scene.shoot("email-focus-on-close", [&] { scene.focus("titlebar-close"); }) && ok;
+    scene.focus("signin-email");
     ok = scene.shoot("email-error", [&] {
         model->typeEmail(QStringLiteral("anna@example"));
         model->sendCode();
@@ -145,11 +173,13 @@ bool renderScripted(const QDir &out, AppLanguage language)
 // typed in, the device is registered and the preparing sequence runs.
 bool renderWithService(const QDir &out, AppLanguage language)
 {
+    auto check = screens::FakeShell::processWide().checkThatNeverEnds();
     detail::setCurrentLanguage(language);
     test::LocalSignIn backend;
     AuthNotifierSignInSteps steps(backend.auth);
     VirtualClock clock;
-    QmlServices services;
+    QmlServices services = shellServices(*check);
+    services.auth = &backend.auth;
     services.clock = &clock;
     services.signInSteps = &steps;
     Scene scene(services, out, language);

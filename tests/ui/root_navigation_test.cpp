@@ -1,6 +1,10 @@
 #include "app/update_check.h"
+#include "app/update_service.h"
 #include "fake_shell.h"
+#include "fake_sign_in_steps.h"
 #include "l10n/locale_notifier.h"
+#include "platform/qt/quick_window_manager.h"
+#include "ui/login/login_view_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -9,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,12 +25,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // The root window over fake holders: nobody signed in, English, a version
-// check that finds nothing once the test lets a second of virtual time pass.
+// check that finds `latest` (by default nothing newer) once the test lets a
+// second of virtual time pass, and sign-in steps that sign in anybody.
 class RootNavigation : public ::testing::Test {
 protected:
-    RootNavigation()
+    explicit RootNavigation(const VersionInfo &latest = VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false))
         : shell(FakeShell::processWide())
-        , check(shell.checkFinding(VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false), 1s))
+        , check(shell.checkFinding(latest, 1s))
     {
         shell.container().localeProvider().select(QStringLiteral("en"));
         QmlServices services;
@@ -34,9 +40,13 @@ protected:
         services.updateCheck = check.get();
         services.updateService = &shell.container().updateService();
         services.clock = &shell.clock();
+        services.signInSteps = &steps;
         prepareUserInterface(engine, services);
         engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
         root = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        // The window's size and flags, as the client's start gives them.
+        windowManager.attach(root);
+        windowManager.prepare();
     }
 
     QQuickItem *navigator() const { return root->property("navigator").value<QQuickItem *>(); }
@@ -58,8 +68,10 @@ protected:
 
     FakeShell &shell;
     std::unique_ptr<UpdateCheck> check;
+    test::FakeSignInSteps steps {shell.clock()};
     QQmlApplicationEngine engine;
     QQuickWindow *root = nullptr;
+    QuickWindowManager windowManager;
 };
 
 } // namespace
@@ -123,4 +135,85 @@ TEST_F(RootNavigation, OnlyAChangeOfTheResolvedLanguageRebuildsTheNavigator)
     ASSERT_TRUE(waitForScreen(QStringLiteral("loginScreen")));
     EXPECT_NE(navigator(), first.data());
     EXPECT_EQ(depth(), 1);
+}
+
+namespace {
+
+// The backend requires a newer version than the running one.
+class RequiredUpdate : public RootNavigation {
+protected:
+    RequiredUpdate()
+        : RootNavigation(VersionInfo(QStringLiteral("9.0.0"), std::nullopt, true))
+    {
+    }
+
+    bool forcedUpdateShown() const
+    {
+        auto *screen = root->findChild<QQuickItem *>(QStringLiteral("forceUpdateScreen"));
+        return currentScreen() == QStringLiteral("splashScreen") && screen && screen->isVisible();
+    }
+    QString focused() const { return root->activeFocusItem() ? root->activeFocusItem()->objectName() : QString(); }
+};
+
+} // namespace
+
+// Signing out (a session the backend ended) and in again while an update is
+// required leads back to the forced update, not to the main screen.
+TEST_F(RequiredUpdate, SigningOutAndInAgainLeadsBackToTheForcedUpdate)
+{
+    ASSERT_TRUE(root);
+    finishCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forcedUpdateShown(); }, 3000));
+
+    QObject *watch = root->findChild<QObject *>(QStringLiteral("signOutWatch"));
+    ASSERT_TRUE(watch);
+    QMetaObject::invokeMethod(watch, "signedOut");
+    ASSERT_EQ(currentScreen(), QStringLiteral("loginScreen"));
+
+    auto *model = navigator()->property("currentItem").value<QQuickItem *>()->findChild<LoginViewModel *>();
+    ASSERT_TRUE(model);
+    model->typeEmail(QStringLiteral("user@example.com"));
+    model->sendCode();
+    shell.clock().advance(test::FakeSignInSteps::requestTime);
+    model->typeCode(QStringLiteral("123456"));
+    model->verifyCode();
+    shell.clock().advance(test::FakeSignInSteps::requestTime);
+    ASSERT_TRUE(model->inStep2());
+    shell.clock().advance(10s);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forcedUpdateShown(); }, 3000));
+    EXPECT_EQ(depth(), 1) << "nothing to go back to";
+}
+
+// The forced update works from the keyboard: its button has the focus and
+// Enter starts the installation. The progress card then holds the focus and
+// lets no key through until the installation ends; its failure message takes
+// the focus next and Escape gives it back to the button.
+TEST_F(RequiredUpdate, TheKeyboardStartsTheUpdateAndTheProgressCardHoldsIt)
+{
+    ASSERT_TRUE(root);
+    root->show();
+    root->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+    finishCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forcedUpdateShown(); }, 3000));
+    EXPECT_EQ(focused(), QStringLiteral("force-update-button"));
+
+    UpdateService &update = shell.container().updateService();
+    QSignalSpy started(&update, &UpdateService::installingChanged);
+    QSignalSpy failed(&update, &UpdateService::installFailed);
+    QTest::keyClick(root, Qt::Key_Return);
+    ASSERT_TRUE(update.installing());
+    EXPECT_EQ(focused(), QStringLiteral("update-progress"));
+
+    QTest::keyClick(root, Qt::Key_Tab);
+    QTest::keyClick(root, Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("update-progress"));
+    EXPECT_EQ(started.count(), 1) << "no key reaches the screen behind the card";
+
+    // Nothing serves the installer here: the installation fails.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 10000));
+    EXPECT_EQ(focused(), QStringLiteral("snack-bar"));
+    QTest::keyClick(root, Qt::Key_Escape);
+    EXPECT_EQ(focused(), QStringLiteral("force-update-button"));
 }

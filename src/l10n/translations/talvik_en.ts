@@ -983,5 +983,33 @@ Please update to continue.</translation>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
+    <message id="title_bar_minimize">
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message id="title_bar_maximize">
+        <source>Maximize</source>
+        <translation>Maximize</translation>
+    </message>
+    <message id="title_bar_restore">
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message id="title_bar_close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="update_pill_dismiss">
+        <source>Hide the update offer</source>
+        <translation>Hide the update offer</translation>
+    </message>
+    <message id="login_paste">
+        <source>Paste from the clipboard</source>
+        <translation>Paste from the clipboard</translation>
+    </message>
+    <message id="splash_loading">
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
 </context>
 </TS>

@@ -991,5 +991,33 @@ Please update to continue.</source>
         <source>Settings</source>
         <translation>Настройки</translation>
     </message>
+    <message id="title_bar_minimize">
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message id="title_bar_maximize">
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message id="title_bar_restore">
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message id="title_bar_close">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="update_pill_dismiss">
+        <source>Hide the update offer</source>
+        <translation>Скрыть предложение обновления</translation>
+    </message>
+    <message id="login_paste">
+        <source>Paste from the clipboard</source>
+        <translation>Вставить из буфера обмена</translation>
+    </message>
+    <message id="splash_loading">
+        <source>Loading</source>
+        <translation>Загрузка</translation>
+    </message>
 </context>
 </TS>

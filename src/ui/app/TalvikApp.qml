@@ -8,18 +8,15 @@ import Talvik.State
 
 // The root window. Its navigator is rebuilt from the splash screen whenever
 // the resolved language changes; whenever the signed-in user disappears,
-// every screen is replaced by the sign-in screen.
+// every screen is replaced by the sign-in screen. Its start size, minimum
+// size and frameless flags are the window manager's (QuickWindowManager),
+// set once before the window is first shown.
 Window {
     id: root
 
     // The one navigator of the window, or null while it is being rebuilt.
     readonly property StackView navigator: shell.item
 
-    width: 1280
-    height: 679
-    minimumWidth: 1100
-    minimumHeight: 560
-    flags: Qt.Window | Qt.FramelessWindowHint
     title: qsTrId("app_name")
     color: AppTheme.pageBackground
 
@@ -40,6 +37,10 @@ Window {
     }
 
     InstallOverlay {
+        anchors.fill: parent
+    }
+
+    WindowEdges {
         anchors.fill: parent
     }
 

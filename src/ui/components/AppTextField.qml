@@ -19,7 +19,7 @@ TextField {
     color: AppTheme.text
     selectByMouse: true
     font.pixelSize: 14
-    activeFocusOnTab: true
+    activeFocusOnTab: enabled
     Accessible.name: label
 
     background: Rectangle {

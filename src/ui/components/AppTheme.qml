@@ -65,9 +65,46 @@ QtObject {
     readonly property color qualityWeak: "#E36D6D"
     readonly property color qualityTrack: "#EEF2F4"
     readonly property color hoverTint: "#F3F6F8"
-    // Keyboard focus: a ring around the focused control.
+    // Keyboard focus: a ring around the focused control, this far outside it.
     readonly property color focusRing: "#19D3C5"
     readonly property int focusRingWidth: 2
+    readonly property int focusRingGap: 3
+
+    // Success: a finished step, a check badge, "Up to date".
+    readonly property color success: "#18C37E"
+    // A pale teal face behind icons and the step label.
+    readonly property color accentPale: "#E7F7F6"
+    // The dimmed window behind a blocking card.
+    readonly property color scrim: Qt.rgba(0, 0, 0, 0.54)
+    readonly property int scrimCardRadius: 16
+
+    // The sign-in screen: its grey page, the white card on it, the entry
+    // field's borders and error, and the main button's busy face.
+    readonly property color signInPage: "#F1F4F7"
+    readonly property color signInCard: "#FFFFFF"
+    readonly property color signInCardBorder: "#E8ECF0"
+    readonly property int signInCardRadius: 32
+    readonly property real signInCardHeight: 680
+    readonly property real signInCardMaxWidth: 1120
+    readonly property int signInIllustrationSize: 330
+    readonly property color signInFieldBorder: "#7DE8DC"
+    readonly property color signInError: "#FF5A5F"
+    readonly property color signInButtonBusy: "#C3CAD3"
+    readonly property color signInButtonEnd: "#3AA39D"
+    readonly property int signInFieldHeight: 68
+    readonly property int signInFieldRadius: 14
+    readonly property int signInButtonHeight: 68
+    readonly property int signInButtonRadius: 22
+
+    // The drawn title bar and its window buttons.
+    readonly property int titleBarHeight: 40
+    readonly property int windowButtonWidth: 48
+    readonly property int windowButtonHeight: 36
+    readonly property color windowButtonIcon: "#A0A0A0"
+    readonly property color windowButtonHover: Qt.rgba(0, 0, 0, 0.10)
+    readonly property color closeButtonHover: "#C42B1C"
+    // The frameless window's edges that resize it, this wide.
+    readonly property int resizeEdge: 6
 
     // A theme colour at the given opacity (0 to 1).
     function tint(color, opacity) {

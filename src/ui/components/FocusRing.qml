@@ -1,15 +1,17 @@
 import QtQuick
 
 // The keyboard focus ring: drawn around its parent while the parent has
-// active focus from the keyboard. Place it as the last child of a control.
+// active focus. Place it as the last child of a control; `cornerRadius` is
+// the control's own corner radius.
 Rectangle {
     property real cornerRadius: 8
 
     anchors.fill: parent
-    anchors.margins: -3
-    radius: cornerRadius + 3
+    anchors.margins: -AppTheme.focusRingGap
+    radius: cornerRadius + AppTheme.focusRingGap
     color: "transparent"
     border.color: AppTheme.focusRing
     border.width: AppTheme.focusRingWidth
     visible: parent && parent.activeFocus
+    Accessible.ignored: true
 }

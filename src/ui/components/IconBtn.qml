@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // A 38 × 38 rounded icon button: accent-tinted while active, faintly shaded
-// while hovered, pressed down to 92 %. Its tooltip, when given, is also its
-// name for screen readers.
+// while hovered, pressed down to 92 %. Having no text, it needs a name for
+// screen readers: `accessibleName`, which is the tooltip unless set. Enter,
+// Return and Space press it; `active` is reported as its checked state when
+// `checkable` is set.
 Item {
     id: button
 
@@ -11,14 +13,19 @@ Item {
     property bool active: false
     property string tooltip
     property string accessibleName: tooltip
+    property bool checkable: false
     signal tapped
 
     implicitWidth: 38
     implicitHeight: 38
-    activeFocusOnTab: true
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: tapped()
+    Accessible.focusable: enabled && visible
+    Accessible.ignored: !visible
+    Accessible.checkable: checkable
+    Accessible.checked: checkable && active
+    Accessible.onPressAction: if (enabled) tapped()
     Keys.onReturnPressed: tapped()
     Keys.onEnterPressed: tapped()
     Keys.onSpacePressed: tapped()

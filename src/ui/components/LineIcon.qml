@@ -3,15 +3,16 @@ import QtQuick.Shapes
 
 // A stroked line icon drawn on a 24-unit grid and scaled to `size`. The
 // shapes are this product's own: window buttons, update and refresh arrows,
-// a check in a circle, the shield of the product mark, and the main
-// window's rail, header and status symbols.
+// a check in a circle, the shield of the product mark, the main window's
+// rail, header and status symbols, and the sign-in screen's symbols. An
+// icon says nothing to a screen reader: the control around it is named.
 Item {
     id: icon
 
     // One of the names in `paths` below.
     property string name
     property real size: 24
-    property color color: "black"
+    property color color: AppTheme.text
     property real strokeWidth: 2
     // Filled with the colour as well as stroked (the favourite star).
     property bool filled: false
@@ -33,11 +34,19 @@ Item {
             "lightning": "M13 2.5 L5 13.5 H11.5 L10.5 21.5 L19 10 H12.5 Z",
             "wifiOff": "M2.5 8.5 C7.5 4 16.5 4 21.5 8.5 M5.5 12 C9 9 15 9 18.5 12 M8.5 15.5 C10.5 14 13.5 14 15.5 15.5 M12 19 H12.01 M3.5 3.5 L20.5 20.5",
             "check": "M5 12.5 L10 17.5 L19 7.5",
-            "circle": "M12 4 A8 8 0 1 1 11.99 4 Z"
+            "circle": "M12 4 A8 8 0 1 1 11.99 4 Z",
+            "shieldCheck": "M12 2.5 L19.5 5.5 V11.5 C19.5 16.2 16.4 19.8 12 21.5 C7.6 19.8 4.5 16.2 4.5 11.5 V5.5 Z M8.8 12 L11 14.2 L15.4 9.8",
+            "lock": "M6 11 H18 V20.5 H6 Z M8.5 11 V8 A3.5 3.5 0 0 1 15.5 8 V11",
+            "at": "M15.5 12 A3.5 3.5 0 1 1 15.49 11.9 M15.5 9 V13.2 A2.3 2.3 0 0 0 20.5 13.2 V12 A8.5 8.5 0 1 0 17 18.8",
+            "dots": "M6 12 H6.01 M12 12 H12.01 M18 12 H18.01",
+            "clipboard": "M9 3.5 H15 V6.5 H9 Z M9 5 H7 A1 1 0 0 0 6 6 V20 A1 1 0 0 0 7 21 H17 A1 1 0 0 0 18 20 V6 A1 1 0 0 0 17 5 H15",
+            "errorCircle": "M12 3 A9 9 0 1 1 11.99 3 Z M12 7.5 V13 M12 16.5 H12.01",
+            "arrowRight": "M5 12 H19 M13 6 L19 12 L13 18"
         })
 
     implicitWidth: size
     implicitHeight: size
+    Accessible.ignored: true
 
     Shape {
         width: 24

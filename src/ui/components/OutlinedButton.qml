@@ -2,13 +2,16 @@ import QtQuick
 
 // The theme's outlined button: text and border in one colour (primary unless
 // given), fully rounded ends, an optional `leading` icon.
-// It is as wide as its content unless given a width.
+// It is as wide as its content unless given a width. A screen reader finds
+// it as a button named by its text (`accessibleName` to say more); Enter,
+// Return and Space press it.
 Rectangle {
     id: button
 
     property alias text: label.text
     property color tone: AppTheme.primary
     property alias leading: icon.data
+    property string accessibleName: label.text
     signal clicked
 
     implicitHeight: AppTheme.outlinedButtonMinHeight
@@ -18,10 +21,12 @@ Rectangle {
     border.color: tone
     border.width: AppTheme.outlinedButtonBorderWidth
 
-    activeFocusOnTab: true
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
-    Accessible.name: label.text
-    Accessible.onPressAction: clicked()
+    Accessible.name: accessibleName
+    Accessible.focusable: enabled && visible
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onSpacePressed: clicked()

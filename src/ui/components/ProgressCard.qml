@@ -1,9 +1,11 @@
 import QtQuick
 import Talvik.Components
 
-// The update's progress card: dims the whole window (and takes every input)
-// and shows a title, a thin bar and a status line. At progress 0 the bar runs
-// without a value.
+// The update's progress card: dims the whole window and takes every input,
+// the pointer and the keyboard alike, while shown; and shows a title, a thin
+// bar and a status line. At progress 0 the bar runs without a value. A
+// screen reader finds it as a progress bar named by its title, its status
+// line as the description.
 Rectangle {
     id: overlay
 
@@ -13,7 +15,22 @@ Rectangle {
     property real progress: 0
     readonly property bool indeterminate: !(progress > 0)
 
-    color: Qt.rgba(0, 0, 0, 0.54)
+    color: AppTheme.scrim
+    objectName: "update-progress"
+
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: title.text
+    Accessible.description: status.text
+    Accessible.focusable: true
+    Accessible.ignored: !visible
+    // Every key stops here, Tab included, so nothing behind can be reached.
+    Keys.onPressed: event => event.accepted = true
+    Keys.onShortcutOverride: event => event.accepted = true
+
+    FocusGrab {
+        target: overlay
+        active: overlay.visible
+    }
 
     // Swallows the pointer and the wheel so the window cannot be used.
     MouseArea {
@@ -27,8 +44,8 @@ Rectangle {
         anchors.centerIn: parent
         width: 320
         height: content.implicitHeight + 48
-        radius: 16
-        color: "white"
+        radius: AppTheme.scrimCardRadius
+        color: AppTheme.pageBackground
 
         Column {
             id: content
@@ -37,11 +54,13 @@ Rectangle {
             spacing: 16
 
             Text {
+                id: title
                 width: parent.width
                 text: qsTrId("update_progress_title")
                 color: AppTheme.text
                 font.pixelSize: 18
                 font.weight: Font.Bold
+                Accessible.ignored: true
             }
 
             Rectangle {
@@ -79,10 +98,12 @@ Rectangle {
             }
 
             Text {
+                id: status
                 width: parent.width
                 text: InstallProgressText.status(overlay.progress)
                 color: AppTheme.textSecondary
                 font.pixelSize: 14
+                Accessible.ignored: true
             }
         }
     }

@@ -1,7 +1,10 @@
 import QtQuick
 
 // A floating message at the bottom of the screen that hides itself after a
-// few seconds. `show` replaces any message still showing.
+// few seconds. `show` replaces any message still showing. The message may
+// come from a server, so it is shown as plain text. While shown it holds
+// the keyboard focus, so a screen reader reads it at once; a click, Escape,
+// Enter or Space dismisses it and the focus goes back where it was.
 Rectangle {
     id: bar
 
@@ -14,6 +17,12 @@ Rectangle {
         hideTimer.restart();
     }
 
+    function dismiss() {
+        hideTimer.stop();
+        bar.visible = false;
+    }
+
+    objectName: "snack-bar"
     visible: false
     color: AppTheme.error
     radius: 8
@@ -23,19 +32,45 @@ Rectangle {
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24
 
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message.text
+    Accessible.focusable: true
+    Accessible.ignored: !visible
+    Accessible.onPressAction: dismiss()
+    Keys.onEscapePressed: dismiss()
+    Keys.onReturnPressed: dismiss()
+    Keys.onEnterPressed: dismiss()
+    Keys.onSpacePressed: dismiss()
+
+    FocusGrab {
+        target: bar
+        active: bar.visible
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: bar.dismiss()
+    }
+
     Text {
         id: message
         anchors.fill: parent
         anchors.margins: 14
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         color: AppTheme.textOnError
         font.pixelSize: 14
+        Accessible.ignored: true
     }
 
     Timer {
         id: hideTimer
         interval: bar.shownFor
         onTriggered: bar.visible = false
+    }
+
+    FocusRing {
+        cornerRadius: bar.radius
     }
 }

@@ -28,10 +28,10 @@ Rectangle {
             width: 36
             height: 36
             radius: 18
-            color: "#E7F7F6"
+            color: AppTheme.accentPale
             anchors.verticalCenter: parent.verticalCenter
 
-            LoginIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 name: card.iconName
                 size: 20

@@ -2,16 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Talvik.Components
 import Talvik.Login
+import Talvik.Splash
+import Talvik.State
 import Talvik.TitleBar
 
 // The sign-in screen: the title bar, then a white card on a light grey page
 // showing step 1 (e-mail, then code) or step 2 (preparing). The card keeps
 // its designed size and is scaled down to fit smaller windows. At the end of
-// step 2 the main screen replaces every screen, so nothing leads back here.
+// step 2 the main screen replaces every screen, so nothing leads back here;
+// while the version check requires an update, the first screen does instead
+// and shows the forced update, so signing out and in again never gets past it.
+// The keyboard starts in the e-mail field (the code field in the code step).
 Rectangle {
     id: screen
     objectName: "loginScreen"
-    color: "#F1F4F7"
+    color: AppTheme.signInPage
 
     // The screen that replaces every screen at the end of step 2: a
     // component, or the address of its file. By address the navigator makes
@@ -19,10 +24,21 @@ Rectangle {
     // screen's bindings to this screen, which the replacement destroys.
     property var homeScreen: "qrc:/Talvik/Main/MainScreen.qml"
 
-    // The card's designed size and inner margins.
-    readonly property real cardHeight: 680
-    readonly property real cardMaxWidth: 1120
+    // The room kept around the card.
     readonly property real pageMargin: 24
+
+    // Where a signed-in user lands: the first screen when it has to block
+    // with a required update, else the home screen.
+    readonly property var landing: afterSignIn.step === SplashRoute.ShowForceUpdate
+                                   ? "qrc:/Talvik/Splash/SplashScreen.qml" : homeScreen
+
+    SplashRoute {
+        id: afterSignIn
+        auth: AuthStateProvider
+        updateCheck: UpdateCheckProvider
+    }
+
+    StackView.onActivated: step1.focusEntry()
 
     LoginViewModel {
         id: viewModel
@@ -31,7 +47,7 @@ Rectangle {
         onInStep2Changed: step2.setSource("Step2Body.qml", {
                                               "model": viewModel
                                           })
-        onGoHome: screen.StackView.view.replace(null, screen.homeScreen, {}, StackView.Immediate)
+        onGoHome: screen.StackView.view.replace(null, screen.landing, {}, StackView.Immediate)
     }
 
     WinTitleBar {
@@ -50,15 +66,15 @@ Rectangle {
 
         Rectangle {
             id: card
-            readonly property real fit: Math.min(1, (page.height - 2 * screen.pageMargin) / screen.cardHeight)
-            width: Math.min(screen.cardMaxWidth, (page.width - 2 * screen.pageMargin) / fit)
-            height: screen.cardHeight
+            readonly property real fit: Math.min(1, (page.height - 2 * screen.pageMargin) / AppTheme.signInCardHeight)
+            width: Math.min(AppTheme.signInCardMaxWidth, (page.width - 2 * screen.pageMargin) / fit)
+            height: AppTheme.signInCardHeight
             anchors.centerIn: parent
             scale: fit
-            radius: 32
-            color: "white"
-            border.color: "#E8ECF0"
-            border.width: 1
+            radius: AppTheme.signInCardRadius
+            color: AppTheme.signInCard
+            border.color: AppTheme.signInCardBorder
+            border.width: AppTheme.cardBorderWidth
 
             Item {
                 id: content

@@ -28,16 +28,16 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: "#18C37E"
+            color: AppTheme.success
             opacity: step.finished ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 300 } }
 
-            LoginIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 name: "check"
                 size: 16
                 strokeWidth: 2.6
-                color: "white"
+                color: AppTheme.textOnPrimary
             }
         }
 
@@ -46,13 +46,13 @@ Item {
             width: 18
             height: 18
             strokeWidth: 2.2
-            color: "#19D3C5"
+            color: AppTheme.accent
             opacity: step.active ? 1 : 0
             running: step.active
             Behavior on opacity { NumberAnimation { duration: 300 } }
         }
 
-        LoginIcon {
+        LineIcon {
             anchors.centerIn: parent
             name: "circle"
             size: 24

@@ -5,7 +5,8 @@ import Talvik.Components
 // shadow, the label and an arrow in white; it lifts by 2 pixels under the
 // pointer and sinks by 1 while pressed, and acts when released over it. Busy:
 // a flat grey face with a small white spinner and the busy label; presses do
-// nothing.
+// nothing. A screen reader finds it as a button named by the label it shows
+// (the busy label while busy); Enter, Return and Space press it.
 Item {
     id: button
 
@@ -15,9 +16,23 @@ Item {
 
     signal activated
 
-    implicitHeight: 68
+    function activate() {
+        if (!busy)
+            activated();
+    }
+
+    implicitHeight: AppTheme.signInButtonHeight
 
     readonly property real lift: busy ? 0 : area.pressed && area.containsMouse ? 1 : area.containsMouse ? -2 : 0
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: busy ? busyLabel : label
+    Accessible.focusable: visible
+    Accessible.onPressAction: activate()
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Keys.onSpacePressed: activate()
 
     // A soft teal shadow under the face: two widening translucent layers.
     Rectangle {
@@ -26,8 +41,8 @@ Item {
         y: 8 + button.lift
         width: button.width + 4
         height: button.height - 4
-        radius: 24
-        color: Qt.rgba(0.098, 0.827, 0.773, 0.08)
+        radius: AppTheme.signInButtonRadius + 2
+        color: AppTheme.tint(AppTheme.accent, 0.08)
     }
 
     Rectangle {
@@ -35,8 +50,8 @@ Item {
         y: 5 + button.lift
         width: button.width
         height: button.height - 4
-        radius: 22
-        color: Qt.rgba(0.098, 0.827, 0.773, 0.14)
+        radius: AppTheme.signInButtonRadius
+        color: AppTheme.tint(AppTheme.accent, 0.14)
     }
 
     Rectangle {
@@ -44,8 +59,8 @@ Item {
         width: parent.width
         height: parent.height
         y: button.lift
-        radius: 22
-        color: "#C3CAD3"
+        radius: AppTheme.signInButtonRadius
+        color: AppTheme.signInButtonBusy
         gradient: button.busy ? null : teal
 
         Behavior on y {
@@ -55,8 +70,8 @@ Item {
         Gradient {
             id: teal
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#19D3C5" }
-            GradientStop { position: 1.0; color: "#3AA39D" }
+            GradientStop { position: 0.0; color: AppTheme.accent }
+            GradientStop { position: 1.0; color: AppTheme.signInButtonEnd }
         }
 
         Row {
@@ -68,25 +83,26 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                color: "white"
+                color: AppTheme.textOnPrimary
                 strokeWidth: 2.5
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.busy ? button.busyLabel : button.label
-                color: "white"
+                color: AppTheme.textOnPrimary
                 font.pixelSize: 17
                 font.weight: Font.Bold
+                Accessible.ignored: true
             }
 
-            LoginIcon {
+            LineIcon {
                 visible: !button.busy
                 anchors.verticalCenter: parent.verticalCenter
                 name: "arrowRight"
                 size: 20
                 strokeWidth: 2.4
-                color: "white"
+                color: AppTheme.textOnPrimary
             }
         }
     }
@@ -97,6 +113,11 @@ Item {
         hoverEnabled: true
         enabled: !button.busy
         cursorShape: button.busy ? Qt.ArrowCursor : Qt.PointingHandCursor
-        onClicked: button.activated()
+        onClicked: button.activate()
+    }
+
+    FocusRing {
+        anchors.fill: face
+        cornerRadius: AppTheme.signInButtonRadius
     }
 }

@@ -2,9 +2,15 @@ import QtQuick
 import Talvik.Components
 
 // The sign-in screen's input: a white box with a leading icon, the text, a
-// paste button at the right end and, when an error is given, the error below
-// it. The border is red while an error is shown, teal while focused and pale
-// teal otherwise. shake() moves it sideways 0, -10, 10, -8, 8, 0 over 350 ms.
+// paste button at the right end and, below it, the room for an error line,
+// kept free while there is no error so nothing moves when one appears. The
+// border is red while an error is shown, teal while focused and pale teal
+// otherwise. shake() moves it sideways 0, -10, 10, -8, 8, 0 over 350 ms.
+//
+// For screen readers the text is an editable text named by the hint, with
+// the error as its description; the paste button is a button of its own.
+// In the code field Ctrl+V (and the system's other paste keys) does what the
+// paste button does, so a pasted text is filtered rather than refused.
 Item {
     id: field
 
@@ -14,14 +20,18 @@ Item {
     property string error
     property bool codeEntry: false
     property bool busy: false
+    // Stable names of the text and the paste button for test drivers.
+    property alias inputObjectName: input.objectName
+    property alias pasteObjectName: paste.objectName
 
     // The text as typed, the Enter key, the paste button.
     signal edited(string text)
     signal accepted
     signal pasteRequested
 
-    readonly property color errorColor: "#FF5A5F"
-    readonly property color accentColor: "#19D3C5"
+    readonly property bool hasError: error.length > 0
+    // The error line's room: two lines of its text and the gap above it.
+    readonly property real errorRoom: 8 + 2 * errorMetrics.height
 
     function shake() {
         shakeAnimation.restart();
@@ -31,10 +41,15 @@ Item {
         input.forceActiveFocus();
     }
 
-    implicitHeight: box.height + (field.error.length > 0 ? errorLine.height + 8 : 0)
+    implicitHeight: box.height + errorRoom
 
     transform: Translate {
         id: offset
+    }
+
+    FontMetrics {
+        id: errorMetrics
+        font: errorText.font
     }
 
     SequentialAnimation {
@@ -50,12 +65,12 @@ Item {
     Rectangle {
         id: box
         width: parent.width
-        height: 68
-        radius: 14
-        color: "white"
+        height: AppTheme.signInFieldHeight
+        radius: AppTheme.signInFieldRadius
+        color: AppTheme.signInCard
         border.width: 2
-        border.color: field.error.length > 0 ? field.errorColor
-                                              : input.activeFocus ? field.accentColor : "#7DE8DC"
+        border.color: field.hasError ? AppTheme.signInError
+                                     : input.activeFocus ? AppTheme.accent : AppTheme.signInFieldBorder
 
         MouseArea {
             anchors.fill: parent
@@ -63,15 +78,15 @@ Item {
             onPressed: input.forceActiveFocus()
         }
 
-        LoginIcon {
+        LineIcon {
             id: leading
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             name: field.iconName
             size: 22
-            strokeWidth: field.iconName === "dots" ? 3.5 : 2
-            color: field.error.length > 0 ? field.errorColor : field.accentColor
+            strokeWidth: field.codeEntry ? 3.5 : 2
+            color: field.hasError ? AppTheme.signInError : AppTheme.accent
         }
 
         TextInput {
@@ -82,7 +97,9 @@ Item {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: field.text
-            enabled: !field.busy
+            // Read-only rather than disabled while a request runs, so the
+            // keyboard focus stays here.
+            readOnly: field.busy
             color: AppTheme.text
             font.pixelSize: field.codeEntry ? 22 : 17
             font.weight: field.codeEntry ? Font.Bold : Font.Medium
@@ -93,8 +110,23 @@ Item {
             validator: field.codeEntry ? digits : null
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                               | (field.codeEntry ? Qt.ImhDigitsOnly : Qt.ImhEmailCharactersOnly)
+            activeFocusOnTab: true
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
+
+            Accessible.role: Accessible.EditableText
+            Accessible.name: field.hint
+            Accessible.description: field.error
+            Accessible.focusable: true
+            Accessible.readOnly: field.busy
+
+            Keys.onPressed: event => {
+                if (field.codeEntry && event.matches(StandardKey.Paste)) {
+                    event.accepted = true;
+                    if (!field.busy)
+                        field.pasteRequested();
+                }
+            }
 
             RegularExpressionValidator {
                 id: digits
@@ -107,22 +139,31 @@ Item {
                 text: field.hint
                 color: AppTheme.hint
                 font.pixelSize: 17
+                Accessible.ignored: true
             }
         }
 
         Rectangle {
             id: paste
-            objectName: "pasteButton"
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
             radius: 12
-            color: pasteArea.containsMouse ? Qt.rgba(0.098, 0.827, 0.773, 0.1) : "transparent"
-            opacity: pasteArea.containsMouse ? 1 : 0.5
+            color: pasteArea.containsMouse ? AppTheme.tint(AppTheme.accent, 0.1) : "transparent"
+            opacity: pasteArea.containsMouse || activeFocus ? 1 : 0.5
 
-            LoginIcon {
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTrId("login_paste")
+            Accessible.focusable: field.visible && !field.busy
+            Accessible.onPressAction: if (!field.busy) field.pasteRequested()
+            Keys.onReturnPressed: field.pasteRequested()
+            Keys.onEnterPressed: field.pasteRequested()
+            Keys.onSpacePressed: field.pasteRequested()
+
+            LineIcon {
                 anchors.centerIn: parent
                 name: "clipboard"
                 size: 20
@@ -137,6 +178,10 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: field.pasteRequested()
             }
+
+            FocusRing {
+                cornerRadius: paste.radius
+            }
         }
     }
 
@@ -147,23 +192,30 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 4
         spacing: 6
-        visible: field.error.length > 0
+        visible: field.hasError
 
-        LoginIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "errorCircle"
             size: 16
-            color: field.errorColor
+            color: AppTheme.signInError
         }
 
+        // The message may come from the server: always plain text.
         Text {
+            id: errorText
             anchors.verticalCenter: parent.verticalCenter
             width: field.width - 30
             text: field.error
-            color: field.errorColor
+            textFormat: Text.PlainText
+            color: AppTheme.signInError
             font.pixelSize: 13
             font.weight: Font.DemiBold
             wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: field.error
         }
     }
 }

@@ -3,7 +3,10 @@ import Talvik.Components
 import Talvik.Login
 
 // Step 1 of the sign-in screen: the illustration and a note on the left, the
-// e-mail entry or the code entry on the right.
+// e-mail entry or the code entry on the right. The keyboard goes through the
+// entry column in reading order: the field, its paste button, the main
+// button, then the links of the code entry; Enter in a field does what the
+// main button does.
 Item {
     id: body
 
@@ -13,6 +16,11 @@ Item {
         (model.codeSent ? codeField : emailField).shake();
     }
 
+    // The keyboard focus to the field of the entry shown.
+    function focusEntry() {
+        (model.codeSent ? codeField : emailField).focusText();
+    }
+
     // The left column.
     Column {
         id: aside
@@ -20,9 +28,11 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 16
 
+        // A little wider than the column, centred over it.
         Image {
-            width: 320
-            height: 320
+            x: (parent.width - width) / 2
+            width: AppTheme.signInIllustrationSize
+            height: AppTheme.signInIllustrationSize
             source: "qrc:/assets/images/signin_cat.png"
             sourceSize.width: 660
             sourceSize.height: 660
@@ -52,10 +62,10 @@ Item {
                     width: 40
                     height: 40
                     radius: 20
-                    color: "#E7F7F6"
+                    color: AppTheme.accentPale
                     anchors.verticalCenter: parent.verticalCenter
 
-                    LoginIcon {
+                    LineIcon {
                         anchors.centerIn: parent
                         name: "shieldCheck"
                         size: 22
@@ -107,6 +117,8 @@ Item {
         Text {
             width: parent.width
             text: body.model.codeSent ? qsTrId("login_title_code") : qsTrId("login_title_email")
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.text
             font.pixelSize: 32
             font.weight: Font.ExtraBold
@@ -119,6 +131,9 @@ Item {
             width: parent.width
             text: body.model.codeSent ? qsTrId("login_subtitle_code") + body.model.trimmedEmail
                                       : qsTrId("login_subtitle_email")
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: AppTheme.textSecondary
             font.pixelSize: 15
             lineHeight: 1.2
@@ -130,6 +145,8 @@ Item {
         SignInField {
             id: emailField
             objectName: "emailField"
+            inputObjectName: "signin-email"
+            pasteObjectName: "signin-email-paste"
             width: parent.width
             visible: !body.model.codeSent
             iconName: "at"
@@ -141,12 +158,13 @@ Item {
             onAccepted: body.model.sendCode()
             onPasteRequested: body.model.pasteEmail()
             onVisibleChanged: if (visible) focusText()
-            Component.onCompleted: if (visible) focusText()
         }
 
         SignInField {
             id: codeField
             objectName: "codeField"
+            inputObjectName: "signin-code"
+            pasteObjectName: "signin-code-paste"
             width: parent.width
             visible: body.model.codeSent
             codeEntry: true
@@ -184,7 +202,7 @@ Item {
         Item { width: 1; height: 22 }
 
         SignInButton {
-            objectName: "signInButton"
+            objectName: "signin-submit"
             width: parent.width
             busy: body.model.busy
             label: body.model.codeSent ? qsTrId("login_sign_in") : qsTrId("login_get_code")
@@ -210,6 +228,7 @@ Item {
             visible: body.model.codeSent
 
             LinkText {
+                objectName: "signin-other-email"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTrId("login_use_another_email")
@@ -222,16 +241,19 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: body.model.cooldown >= 1
                 text: qsTrId("login_resend_in").arg(body.model.cooldown)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: AppTheme.textSecondary
                 font.pixelSize: 14
             }
 
             LinkText {
+                objectName: "signin-send-again"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: body.model.cooldown < 1
                 text: qsTrId("login_send_again")
-                color: "#19D3C5"
+                color: AppTheme.accent
                 onActivated: body.model.sendCode()
             }
         }

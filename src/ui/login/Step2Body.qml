@@ -60,8 +60,8 @@ Item {
                 radius: 22
                 x: 270 / 2 + 52
                 y: 270 / 2 + 46
-                color: "#18C37E"
-                border.color: "white"
+                color: AppTheme.success
+                border.color: AppTheme.textOnPrimary
                 border.width: 3
                 scale: body.done ? 1 : 0
 
@@ -72,12 +72,12 @@ Item {
                     }
                 }
 
-                LoginIcon {
+                LineIcon {
                     anchors.centerIn: parent
                     name: "check"
                     size: 24
                     strokeWidth: 3
-                    color: "white"
+                    color: AppTheme.textOnPrimary
                 }
             }
         }
@@ -155,7 +155,7 @@ Item {
             width: parent.width
             height: 6
             radius: 3
-            color: "#E5E7EB"
+            color: AppTheme.border
 
             Rectangle {
                 id: bar
@@ -163,7 +163,7 @@ Item {
                 width: parent.width * (body.done ? 1 : value)
                 height: parent.height
                 radius: 3
-                color: "#19D3C5"
+                color: AppTheme.accent
 
                 NumberAnimation on value {
                     from: 0

@@ -10,14 +10,14 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 30
     radius: height / 2
-    color: "#E7F7F6"
+    color: AppTheme.accentPale
 
     Row {
         id: row
         anchors.centerIn: parent
         spacing: 6
 
-        LoginIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "shieldCheck"
             size: 16

@@ -168,6 +168,8 @@ private:
             return;
         window->resize(windowSize);
         window->show();
+        // Active, so a control holding the keyboard focus shows its ring.
+        window->requestActivate();
         settle();
         save(*window, name);
     }
@@ -212,6 +214,21 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
         // Hover follows a change of the pointer's place.
         QTest::mouseMove(&window, at + QPoint(2, 2));
         QTest::mouseMove(&window, at);
+    };
+}
+
+// Gives the keyboard focus to the named control in the active window, as Tab
+// would, so its focus ring shows.
+std::function<void(QQuickWindow &)> focusOn(const QString &objectName)
+{
+    return [objectName](QQuickWindow &window) {
+        window.requestActivate();
+        auto *item = window.findChild<QQuickItem *>(objectName);
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no control %s to focus\n", qPrintable(objectName));
+            return;
+        }
+        item->forceActiveFocus(Qt::TabFocusReason);
     };
 }
 
@@ -498,7 +515,9 @@ void renderLanguage(const QDir &out, AppLanguage language)
           hover(QStringLiteral("mainTitleBar"), QPointF(72, 22))},
          {QStringLiteral("title-bars-hover-offer"), hover(QStringLiteral("updatePill"))},
          {QStringLiteral("title-bars-hover-offer-cross"),
-          hover(QStringLiteral("updatePill"), QPointF(19, 14))}});
+          hover(QStringLiteral("updatePill"), QPointF(19, 14))},
+         {QStringLiteral("title-bars-focus-close"), focusOn(QStringLiteral("titlebar-close"))},
+         {QStringLiteral("title-bars-focus-update"), focusOn(QStringLiteral("update-link"))}});
     renderMainScreen(shooter, *offering);
     renderDashboard(shooter, *offering);
     renderSettings(shooter, *offering);

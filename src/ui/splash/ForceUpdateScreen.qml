@@ -3,9 +3,11 @@ import Talvik.Components
 import Talvik.State
 
 // Blocks the client when the backend declares the running version unsupported.
-// Its only control installs the required version.
+// Its only control installs the required version; it takes the keyboard focus
+// as soon as it is shown, so Enter or Space starts the update.
 Rectangle {
     id: screen
+    objectName: "forceUpdateScreen"
 
     // The required version's record.
     property var version
@@ -22,7 +24,7 @@ Rectangle {
             width: 88
             height: 88
             radius: 24
-            color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.12)
+            color: AppTheme.tint(AppTheme.primary, 0.12)
 
             LineIcon {
                 anchors.centerIn: parent
@@ -41,6 +43,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTrId("force_update_title")
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.text
             font.pixelSize: 26
             font.weight: Font.Bold
@@ -58,6 +62,9 @@ Rectangle {
             lineHeight: 1.3
             text: qsTrId("force_update_message_before") + (screen.version ? screen.version.latest : "")
                   + qsTrId("force_update_message_after")
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: AppTheme.textSecondary
             font.pixelSize: 15
         }
@@ -68,9 +75,13 @@ Rectangle {
         }
 
         FilledButton {
+            id: updateButton
+            objectName: "force-update-button"
             width: parent.width
             text: qsTrId("force_update_button")
             onClicked: UpdateService.install(screen.version)
         }
     }
+
+    Component.onCompleted: updateButton.forceActiveFocus()
 }

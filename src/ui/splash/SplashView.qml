@@ -15,7 +15,7 @@ Rectangle {
             width: 80
             height: 80
             radius: 24
-            color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.15)
+            color: AppTheme.tint(AppTheme.primary, 0.15)
 
             LineIcon {
                 anchors.centerIn: parent
@@ -35,6 +35,8 @@ Rectangle {
 
         Spinner {
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.Animation
+            Accessible.name: qsTrId("splash_loading")
             width: 32
             height: 32
             strokeWidth: 2.5

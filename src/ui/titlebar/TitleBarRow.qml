@@ -13,7 +13,7 @@ Item {
     property alias trailing: trailingSlot.data
     property bool trailingShown: false
 
-    implicitHeight: 40
+    implicitHeight: AppTheme.titleBarHeight
 
     WindowControls {
         id: controls
@@ -62,6 +62,8 @@ Item {
 
         Text {
             text: qsTrId("title_bar_title")
+            Accessible.role: Accessible.TitleBar
+            Accessible.name: text
             color: AppTheme.text
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -80,18 +82,24 @@ Item {
         }
 
         WinBtn {
+            objectName: "titlebar-minimize"
             icon: "dash"
+            accessibleName: qsTrId("title_bar_minimize")
             onClicked: controls.minimise()
         }
 
         WinBtn {
+            objectName: "titlebar-maximize"
             icon: "square"
+            accessibleName: controls.buttonMaximised ? qsTrId("title_bar_restore") : qsTrId("title_bar_maximize")
             onClicked: controls.pressMaximiseButton()
         }
 
         WinBtn {
+            objectName: "titlebar-close"
             icon: "cross"
             isClose: true
+            accessibleName: qsTrId("title_bar_close")
             onClicked: controls.close()
         }
     }

@@ -4,19 +4,31 @@ import Talvik.TitleBar
 
 // The look of the update link: an icon (a small spinner while checking) and
 // the text in the state's colour. Underlined while hovered and shrunk while
-// pressed, except while checking, when it takes no taps.
+// pressed, except while checking, when it takes no taps. A screen reader
+// finds it as a link named by its text, busy while checking.
 Item {
     id: link
 
     property int linkState: UpdateLinkModel.Idle
     property string text
     readonly property bool checking: linkState === UpdateLinkModel.Checking
-    readonly property color stateColor: linkState === UpdateLinkModel.Available ? "#EF4444"
-                                      : linkState === UpdateLinkModel.UpToDate ? "#18C37E" : "#19D3C5"
+    readonly property color stateColor: linkState === UpdateLinkModel.Available ? AppTheme.error
+                                      : linkState === UpdateLinkModel.UpToDate ? AppTheme.success : AppTheme.accent
     signal tapped
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(row.implicitHeight, 18)
+
+    objectName: "update-check-link"
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.focusable: visible && !checking
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (!checking) tapped()
+    Keys.onReturnPressed: if (!checking) tapped()
+    Keys.onEnterPressed: if (!checking) tapped()
+    Keys.onSpacePressed: if (!checking) tapped()
 
     Row {
         id: row
@@ -62,6 +74,7 @@ Item {
             font.pixelSize: 13
             font.weight: link.linkState === UpdateLinkModel.Available ? Font.DemiBold : Font.Medium
             font.underline: area.containsMouse && !link.checking
+            Accessible.ignored: true
 
             Behavior on color {
                 ColorAnimation {
@@ -78,5 +91,9 @@ Item {
         hoverEnabled: true
         cursorShape: link.checking ? Qt.ArrowCursor : Qt.PointingHandCursor
         onClicked: link.tapped()
+    }
+
+    FocusRing {
+        cornerRadius: 4
     }
 }

@@ -2,29 +2,28 @@ import QtQuick
 import Talvik.Components
 
 // The offer of a newer version: a faint teal pill with the version, the
-// "Update" action and a cross that dismisses it.
+// "Update" action and a cross that dismisses it. Only the "Update" word
+// starts the installation; the rest of the pill only reacts to hovering.
 Rectangle {
     id: pill
 
     property var version
-    readonly property bool hovered: area.containsMouse || closeArea.containsMouse
-    readonly property color teal: "#19D3C5"
+    readonly property bool hovered: area.containsMouse || action.hovered || closeArea.containsMouse
     signal updateClicked
     signal dismissClicked
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 28
     radius: height / 2
-    color: Qt.rgba(teal.r, teal.g, teal.b, hovered ? 0.14 : 0.10)
+    color: AppTheme.tint(AppTheme.accent, hovered ? 0.14 : 0.10)
     border.width: 1
-    border.color: Qt.rgba(teal.r, teal.g, teal.b, 0.35)
+    border.color: AppTheme.tint(AppTheme.accent, 0.35)
 
     MouseArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: pill.updateClicked()
+        acceptedButtons: Qt.NoButton
     }
 
     Row {
@@ -36,7 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: "update"
             size: 14
-            color: pill.teal
+            color: AppTheme.accent
         }
 
         Item {
@@ -45,8 +44,10 @@ Rectangle {
         }
 
         Text {
+            id: label
             anchors.verticalCenter: parent.verticalCenter
             text: qsTrId("update_pill_label") + (pill.version ? pill.version.latest : "")
+            textFormat: Text.PlainText
             color: AppTheme.text
             font.pixelSize: 12
             font.weight: Font.DemiBold
@@ -57,12 +58,22 @@ Rectangle {
             height: 1
         }
 
-        Text {
+        LinkText {
+            id: action
+            objectName: "update-link"
+            readonly property bool hovered: actionHover.hovered
             anchors.verticalCenter: parent.verticalCenter
             text: qsTrId("update_pill_action")
-            color: pill.teal
+            Accessible.description: label.text
+            color: AppTheme.accent
             font.pixelSize: 12
             font.weight: Font.Bold
+            font.underline: false
+            onActivated: pill.updateClicked()
+
+            HoverHandler {
+                id: actionHover
+            }
         }
 
         Item {
@@ -70,11 +81,28 @@ Rectangle {
             height: 1
         }
 
-        LineIcon {
+        Item {
+            id: dismiss
+            objectName: "update-dismiss"
             anchors.verticalCenter: parent.verticalCenter
-            name: "cross"
-            size: 14
-            color: closeArea.containsMouse ? AppTheme.text : AppTheme.textSecondary
+            width: 14
+            height: 14
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTrId("update_pill_dismiss")
+            Accessible.focusable: visible
+            Accessible.onPressAction: pill.dismissClicked()
+            Keys.onReturnPressed: pill.dismissClicked()
+            Keys.onEnterPressed: pill.dismissClicked()
+            Keys.onSpacePressed: pill.dismissClicked()
+
+            LineIcon {
+                anchors.centerIn: parent
+                name: "cross"
+                size: 14
+                color: closeArea.containsMouse ? AppTheme.text : AppTheme.textSecondary
+            }
 
             MouseArea {
                 id: closeArea
@@ -83,6 +111,10 @@ Rectangle {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: pill.dismissClicked()
+            }
+
+            FocusRing {
+                cornerRadius: 7
             }
         }
     }

@@ -2,18 +2,30 @@ import QtQuick
 import Talvik.Components
 
 // A window button of the drawn title bar. Hovered, the close button turns red
-// with a white icon; the others get a faint dark face.
+// with a white icon; the others get a faint dark face. Being icon-only, it
+// is named for screen readers by `accessibleName`; Enter, Return and Space
+// press it.
 Rectangle {
     id: button
 
     property string icon
     property bool isClose: false
+    property string accessibleName
     readonly property bool hovered: area.containsMouse
     signal clicked
 
-    width: 48
-    height: 36
-    color: !hovered ? "transparent" : isClose ? "#C42B1C" : Qt.rgba(0, 0, 0, 0.10)
+    width: AppTheme.windowButtonWidth
+    height: AppTheme.windowButtonHeight
+    color: !hovered ? "transparent" : isClose ? AppTheme.closeButtonHover : AppTheme.windowButtonHover
+
+    activeFocusOnTab: enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.focusable: enabled && visible
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
 
     Behavior on color {
         ColorAnimation {
@@ -26,7 +38,7 @@ Rectangle {
         name: button.icon
         size: 22
         strokeWidth: 1.5
-        color: button.hovered && button.isClose ? "white" : "#A0A0A0"
+        color: button.hovered && button.isClose ? AppTheme.textOnError : AppTheme.windowButtonIcon
 
         Behavior on color {
             ColorAnimation {
@@ -41,5 +53,10 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+
+    FocusRing {
+        anchors.margins: AppTheme.focusRingGap
+        cornerRadius: 4
     }
 }

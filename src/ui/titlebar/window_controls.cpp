@@ -35,6 +35,7 @@ void WindowControls::pressMaximiseButton()
     else
         m_window->showMaximized();
     m_buttonMaximised = !m_buttonMaximised;
+    emit buttonMaximisedChanged();
 }
 
 void WindowControls::minimise()

@@ -15,12 +15,16 @@ class WindowControls : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    // The maximise button's own flag: its next press restores when set, so
+    // the button is then named "Restore".
+    Q_PROPERTY(bool buttonMaximised READ buttonMaximised NOTIFY buttonMaximisedChanged)
 
 public:
     using QObject::QObject;
 
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
+    bool buttonMaximised() const { return m_buttonMaximised; }
 
     // Pressing and moving on the bar moves the window.
     Q_INVOKABLE void startMove();
@@ -34,6 +38,7 @@ public:
 
 signals:
     void windowChanged();
+    void buttonMaximisedChanged();
 
 private:
     QPointer<QWindow> m_window;

@@ -133,8 +133,9 @@ void Server::listen()
     QLocalServer::removeServer(path);
 
     const std::optional<gid_t> group = socketGroup(m_options);
-    // The socket gets its mode when it is created: it never exists with
-    // wider permissions, and no later chmod could be sent along a symlink.
+    // The socket gets its mode when it is created (no later chmod that a
+    // swapped path could redirect); it is never open to others, and only to
+    // the helper's own group until that group is replaced just below.
     const mode_t previous = umask(group ? 0117 : 0177);
     const bool listening = m_server->listen(path);
     umask(previous);

@@ -253,11 +253,12 @@ TEST_F(HelperTunnel, FullTunnelCarriesTrafficAndComesDownCleanly)
 TEST_F(HelperTunnel, MoreSpecificRoutesOfALocalNetworkDoNotLeadAroundTheTunnel)
 {
     startTunnel();
-    // What a hostile DHCP server pushes: two halves that together beat
-    // any default route.
+    // What a hostile DHCP server pushes, added as a DHCP client adds it:
+    // two halves that together beat any default route.
     for (const char *half : {"0.0.0.0/1", "128.0.0.0/1"}) {
         const RunResult added = inClient({QStringLiteral("ip"), QStringLiteral("route"), QStringLiteral("add"),
-                                          QLatin1String(half), QStringLiteral("via"), kPeerLink});
+                                          QLatin1String(half), QStringLiteral("via"), kPeerLink, QStringLiteral("dev"),
+                                          QStringLiteral("veth0")});
         ASSERT_EQ(added.exitCode, 0) << added.output.toStdString();
     }
     // The host behind the peer answers only what came through the tunnel.

@@ -350,8 +350,9 @@ TEST_F(HelperSocket, SocketIsOwnedByTheHelperAndOpenToOneGroupAtMost)
         ASSERT_EQ(lstat(QFile::encodeName(m_path).constData(), &status), 0) << c.name;
         EXPECT_EQ(status.st_uid, geteuid()) << c.name;
         EXPECT_EQ(status.st_mode & 0777, c.expectedGroup ? 0660u : 0600u) << c.name;
-        if (c.expectedGroup)
+        if (c.expectedGroup) {
             EXPECT_EQ(status.st_gid, *c.expectedGroup) << c.name;
+        }
     }
 }
 

@@ -293,8 +293,10 @@ TEST_F(HelperSocket, EventReachesEverySubscriberWhenAWriteFailsOnTheWay)
 {
     // Raw subscribers, one of which is gone before the event is written:
     // the write to it fails in the middle of the broadcast.
+    // Enough of them that the connection table's buckets collide.
+    constexpr int kSubscribers = 40;
     std::vector<std::unique_ptr<QLocalSocket>> subscribers;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kSubscribers; ++i) {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(m_path);
         ASSERT_TRUE(socket->waitForConnected(2000));
@@ -304,12 +306,12 @@ TEST_F(HelperSocket, EventReachesEverySubscriberWhenAWriteFailsOnTheWay)
         socket->readAll();
         subscribers.push_back(std::move(socket));
     }
-    for (int i = 0; i < 6; i += 2)
+    for (int i = 0; i < kSubscribers; i += 2)
         subscribers[i]->abort();
     // The helper has not yet seen them go: no event loop turn in between.
     emit m_tunnel->stageChanged(QStringLiteral("connecting"), QString());
     emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
-    for (int i = 1; i < 6; i += 2) {
+    for (int i = 1; i < kSubscribers; i += 2) {
         QByteArray received;
         ASSERT_TRUE(spinUntil([&] {
             received += subscribers[i]->readAll();

@@ -308,6 +308,24 @@ TEST_F(HelperTunnel, KillSwitchKeepsIpv6NeighbourDiscoveryForAnIpv6Endpoint)
     EXPECT_GT(counter(QStringLiteral("ip6 hoplimit 255")), 0);
 }
 
+TEST_F(HelperTunnel, FailedStartOpensNoTransportException)
+{
+    firewall(true, kRuleNames.mid(0, 1));
+    // Host bits in a network make the route batch fail after the daemon ran.
+    QString broken = config();
+    broken.replace(QStringLiteral("AllowedIPs = 0.0.0.0/0"), QStringLiteral("AllowedIPs = 10.1.2.3/8"));
+    EXPECT_THROW(call(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), broken}}), TunnelPluginError);
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("no_connection"));
+
+    // The table is rendered again; the endpoint of the failed start is not in it.
+    firewall(true, kRuleNames.mid(3, 1));
+    const RunResult listing = inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("table"),
+                                        QStringLiteral("inet"), QStringLiteral("talvik")});
+    EXPECT_TRUE(listing.output.contains(QStringLiteral("Talvik-AllowDHCP"))) << listing.output.toStdString();
+    EXPECT_FALSE(listing.output.contains(QStringLiteral("203.0.113.1"))) << listing.output.toStdString();
+    EXPECT_EQ(tunnelRules(), 0);
+}
+
 TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 {
     startTunnel();

@@ -30,10 +30,11 @@ QList<Cidr> connectedNetworks(ProcessRunner &runner)
 {
     QList<Cidr> networks;
     for (const QString &family : {QStringLiteral("-4"), QStringLiteral("-6")}) {
-        const ProcessResult result = runner.run({QStringLiteral("ip"),
-                                                 {QStringLiteral("-j"), family, QStringLiteral("route"), QStringLiteral("show"),
-                                                  QStringLiteral("table"), QStringLiteral("main"), QStringLiteral("proto"),
-                                                  QStringLiteral("kernel")}});
+        const ProcessResult result
+            = runner.run({QStringLiteral("ip"),
+                          {QStringLiteral("-j"), family, QStringLiteral("route"), QStringLiteral("show"),
+                           QStringLiteral("table"), QStringLiteral("main"), QStringLiteral("proto"),
+                           QStringLiteral("kernel")}});
         if (result.ok())
             networks += connectedNetworksFromListing(result.output);
     }

@@ -56,11 +56,9 @@ int main(int argc, char **argv)
     TunnelOptions tunnelOptions;
     tunnelOptions.dns = options.dns;
     Tunnel tunnel(runner, tunnelOptions);
-    if (adapterExists()) {
-        // Left by an earlier run that did not end cleanly: nobody manages it.
-        qWarning().noquote() << "removing a stale adapter" << kAdapterName;
-        tunnel.stop();
-    }
+    // An earlier run that did not end cleanly leaves its rules, routes and
+    // possibly the adapter: nobody manages them any more.
+    tunnel.removeLeftovers();
     Firewall firewall(runner, [&tunnel] { return tunnel.transport(); });
     firewall.load();
 

@@ -1,9 +1,12 @@
 #include "firewall.h"
 
+#include "connected_networks.h"
 #include "nft_ruleset.h"
 #include "tunnel.h"
 
 #include <QDebug>
+
+#include <unistd.h>
 
 namespace talvik::helper {
 
@@ -14,7 +17,7 @@ const QString kNft = QStringLiteral("nft");
 void requireName(const QString &name)
 {
     if (!isFirewallRuleName(name))
-        throw HelperError(QStringLiteral("unknown firewall rule \"%1\"").arg(name.left(40)).toStdString());
+        throw HelperError("unknown firewall rule"); // the name is the caller's text: not echoed
 }
 
 } // namespace
@@ -58,7 +61,11 @@ void Firewall::refresh()
 
 void Firewall::apply(const QSet<QString> &active)
 {
-    const Command command {kNft, {QStringLiteral("-f"), QStringLiteral("-")}, nftScript(active, m_transport()).toUtf8()};
+    RulesetContext context;
+    context.transport = m_transport();
+    context.daemonUid = geteuid();
+    context.connected = connectedNetworks(m_runner);
+    const Command command {kNft, {QStringLiteral("-f"), QStringLiteral("-")}, nftScript(active, context).toUtf8()};
     const ProcessResult result = m_runner.run(command);
     if (!result.ok())
         throw HelperError(result.failureText(command).toStdString());

@@ -21,8 +21,8 @@ struct HelperOptions {
     QString configPath = QStringLiteral("/etc/talvik/helper.conf");
     // Root is always served; the installing user is added by configuration.
     QSet<uint> allowedUids {0};
-    // The socket's group (mode 0660); without it a single allowed user owns
-    // the socket (mode 0600).
+    // The socket's group (mode 0660); without it the primary group of a
+    // single allowed user. The socket itself is always owned by root.
     std::optional<uint> socketGroup;
     DnsMode dns = DnsMode::Auto;
 };

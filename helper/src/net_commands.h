@@ -18,10 +18,10 @@ inline const QString kAdapterName = QStringLiteral("Talvik0");
 // tunnel table, marked ones (the transport) by the main table.
 inline constexpr std::uint32_t kFwMark = 0x5456;
 inline constexpr int kRouteTable = 21590;
-// Rule priorities: first the main table without its default routes (local
-// networks stay reachable), then the tunnel table for everything unmarked.
-inline constexpr int kSuppressRulePriority = 21589;
 inline constexpr int kTunnelRulePriority = 21590;
+// The priority of the rule that earlier versions put before the tunnel's;
+// still removed when left over.
+inline constexpr int kLegacyRulePriority = 21589;
 
 // One program run: an argument list for execve, never a shell line, and the
 // bytes written to its standard input.
@@ -54,14 +54,21 @@ struct Tools {
 // key; it is passed through a pipe only.
 QByteArray setconfText(const TunnelConfig &config, bool withObfuscation);
 
-// Everything after the daemon has created the adapter: keys and peer,
-// addresses, MTU and link up, routes of the allowed networks in the tunnel
-// table and the policy rules for each address family in use.
-QList<Command> upCommands(const TunnelConfig &config, const Tools &tools);
+// The "ip -batch" text that gives the adapter its addresses, MTU and link
+// and fills the tunnel table: a route per allowed network, and a "throw"
+// route for each directly connected network and for the endpoint, so that
+// only these fall through to the main table. Any other route of the main
+// table, however specific, never competes with the tunnel's.
+QByteArray upBatch(const TunnelConfig &config, const QList<Cidr> &connected);
 
-// Undoes the routing and removes the adapter; each step may fail harmlessly
-// when its object is already gone.
-QList<Command> downCommands(const Tools &tools);
+// Everything after the daemon has created the adapter: keys and peer, the
+// batch above, and the policy rule for each address family in use.
+QList<Command> upCommands(const TunnelConfig &config, const Tools &tools, const QList<Cidr> &connected);
+
+// The "ip -batch" text (for one family) that removes every policy rule of
+// the helper found in "ip -j rule show" and flushes the tunnel table. Rules
+// left by a helper that was killed are removed the same way.
+QByteArray cleanupBatch(const QByteArray &ruleListing);
 
 // Whether a family (IPv6 or not) has any allowed network, so its rules exist.
 bool routesFamily(const TunnelConfig &config, bool v6);

@@ -38,7 +38,7 @@ bool isFirewallRuleName(const QString &name)
     return firewallRuleNames().contains(name);
 }
 
-QString nftScript(const QSet<QString> &active, const std::optional<Endpoint> &transport)
+QString nftScript(const QSet<QString> &active, const RulesetContext &context)
 {
     const QString table = kNftFamily + u' ' + kNftTable;
     // Creating the table first makes the deletion valid when it is absent;
@@ -48,6 +48,8 @@ QString nftScript(const QSet<QString> &active, const std::optional<Endpoint> &tr
         return script;
 
     const bool dns = active.contains(kBlockDnsUdp) || active.contains(kBlockDnsTcp) || active.contains(kBlockDnsAllow);
+    const bool killSwitch = active.contains(kKillSwitch);
+    const QString adapter = QStringLiteral("\"%1\"").arg(kAdapterName);
     script += QStringLiteral("table %1 {\n").arg(table);
 
     // DNS leak protection in its own chain: the allowed resolvers "return"
@@ -76,23 +78,60 @@ QString nftScript(const QSet<QString> &active, const std::optional<Endpoint> &tr
         script += rule(QStringLiteral("ip daddr 127.0.0.0/8"), QStringLiteral("accept"), kAllowLoopback);
     }
     if (active.contains(kAllowVpn))
-        script += rule(QStringLiteral("oifname \"%1\"").arg(kAdapterName), QStringLiteral("accept"), kAllowVpn);
-    if (active.contains(kAllowDhcp))
-        script += rule(QStringLiteral("udp sport 68 udp dport 67"), QStringLiteral("accept"), kAllowDhcp);
-    if (active.contains(kKillSwitch)) {
-        // The tunnel's own encrypted packets: marked by the tunnel, and sent
-        // to the endpoint. Without this the kill switch would cut the tunnel.
+        script += rule(QStringLiteral("oifname ") + adapter, QStringLiteral("accept"), kAllowVpn);
+    if (active.contains(kAllowDhcp)) {
+        // Broadcast to find a server, unicast to renew with one on a
+        // directly connected network; never to any other address. A rule
+        // each, as the networks of two links may overlap.
+        QStringList destinations {QStringLiteral("255.255.255.255")};
+        for (const Cidr &network : context.connected) {
+            if (!network.address.v6)
+                destinations.append(network.toString());
+        }
+        for (const QString &destination : destinations)
+            script += rule(QStringLiteral("udp sport 68 udp dport 67 ip daddr ") + destination, QStringLiteral("accept"), kAllowDhcp);
+    }
+    if (killSwitch) {
+        // The tunnel's own encrypted packets: marked by the tunnel daemon, or
+        // sent by its user to the endpoint. Without this the kill switch
+        // would cut the tunnel.
         script += rule(QStringLiteral("meta mark 0x%1").arg(kFwMark, 0, 16), QStringLiteral("accept"), kKillSwitch);
-        if (transport && transport->address) {
-            const QString family = transport->address->v6 ? QStringLiteral("ip6") : QStringLiteral("ip");
-            const QString match = QStringLiteral("%1 daddr %2 udp dport %3")
-                                      .arg(family, transport->address->toString())
-                                      .arg(transport->port);
+        if (context.transport && context.transport->address) {
+            const IpAddress &endpoint = *context.transport->address;
+            const QString match = QStringLiteral("meta skuid %1 %2 daddr %3 udp dport %4")
+                                      .arg(context.daemonUid)
+                                      .arg(endpoint.v6 ? QStringLiteral("ip6") : QStringLiteral("ip"), endpoint.toString())
+                                      .arg(context.transport->port);
             script += rule(match, QStringLiteral("accept"), kKillSwitch);
         }
+        // IPv6 neighbour and router discovery: without it a neighbour entry
+        // (of an IPv6 endpoint or gateway) that goes stale is never renewed.
+        // Hop limit 255 means the packet cannot have come from off the link.
+        script += rule(QStringLiteral("icmpv6 type { nd-router-solicit, nd-router-advert, nd-neighbor-solicit, "
+                                      "nd-neighbor-advert } ip6 hoplimit 255"),
+                       QStringLiteral("accept"), kKillSwitch);
         script += rule(QString(), QStringLiteral("drop"), kKillSwitch);
     }
-    script += QStringLiteral("    }\n}\n");
+    script += QStringLiteral("    }\n");
+
+    // Forwarded traffic (guests of containers and virtual machines routed
+    // through this machine) meets the same DNS checks, and under the kill
+    // switch leaves only through the tunnel.
+    if (dns || killSwitch) {
+        script += QStringLiteral("    chain forward {\n");
+        script += QStringLiteral("        type filter hook forward priority filter; policy accept;\n");
+        if (dns)
+            script += QStringLiteral("        jump dns\n");
+        if (active.contains(kAllowVpn)) {
+            script += rule(QStringLiteral("oifname ") + adapter, QStringLiteral("accept"), kAllowVpn);
+            // What arrives through the tunnel for a guest is not a leak.
+            script += rule(QStringLiteral("iifname ") + adapter, QStringLiteral("accept"), kAllowVpn);
+        }
+        if (killSwitch)
+            script += rule(QString(), QStringLiteral("drop"), kKillSwitch);
+        script += QStringLiteral("    }\n");
+    }
+    script += QStringLiteral("}\n");
     return script;
 }
 

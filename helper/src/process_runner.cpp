@@ -6,7 +6,9 @@
 namespace talvik::helper {
 
 namespace {
-constexpr int kTimeoutMs = 15000;
+// Requests are served one at a time, so a hung program holds up every
+// client; the programs run here finish in well under a second.
+constexpr int kTimeoutMs = 5000;
 }
 
 QString ProcessResult::failureText(const Command &command) const

@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
+#include <QPointer>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +40,61 @@ QString argument(const QJsonObject &arguments, const char *name)
     return arguments.value(QLatin1String(name)).toString();
 }
 
+// The socket's directory, held open while the socket is made: it must be a
+// real directory (not a symlink), owned by the helper's user or root, and
+// writable by nobody else, so that no one can swap what is created in it.
+class DirectoryHandle {
+public:
+    explicit DirectoryHandle(const QString &path)
+        : m_descriptor(open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        struct stat status {};
+        QString refusal;
+        if (m_descriptor < 0 || fstat(m_descriptor, &status) != 0)
+            refusal = QStringLiteral("cannot be opened (a symlink is refused)");
+        else if (status.st_uid != 0 && status.st_uid != geteuid())
+            refusal = QStringLiteral("is not owned by root");
+        else if (status.st_mode & (S_IWGRP | S_IWOTH))
+            refusal = QStringLiteral("is writable by others");
+        if (refusal.isEmpty())
+            return;
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+        throw OptionsError(QStringLiteral("the socket directory %1 %2").arg(path, refusal).toStdString());
+    }
+    ~DirectoryHandle() { close(m_descriptor); }
+    DirectoryHandle(const DirectoryHandle &) = delete;
+    DirectoryHandle &operator=(const DirectoryHandle &) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// The group that may open the socket: the configured one, else the primary
+// group of a single allowed user. Without either only root can open it.
+std::optional<gid_t> socketGroup(const HelperOptions &options)
+{
+    if (options.socketGroup)
+        return *options.socketGroup;
+    QList<uint> users;
+    for (const uint uid : options.allowedUids) {
+        if (uid != 0)
+            users.append(uid);
+    }
+    if (users.size() > 1)
+        qWarning().noquote() << "several users are allowed but no socket_group is set: only root can open the socket";
+    if (users.size() != 1)
+        return std::nullopt;
+    const passwd *entry = getpwuid(users.first());
+    if (!entry) {
+        qWarning().noquote() << "allowed uid" << users.first() << "has no user entry: only root can open the socket";
+        return std::nullopt;
+    }
+    return entry->pw_gid;
+}
+
 } // namespace
 
 std::optional<uint> peerUid(qintptr descriptor)
@@ -49,9 +107,10 @@ std::optional<uint> peerUid(qintptr descriptor)
 }
 
 Server::Server(HelperOptions options, Tunnel &tunnel, Firewall &firewall, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_tunnel(tunnel), m_firewall(firewall)
+    : QObject(parent), m_options(std::move(options)), m_tunnel(tunnel), m_firewall(firewall),
+      m_server(new QLocalServer(this))
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &Server::accept);
+    connect(m_server, &QLocalServer::newConnection, this, &Server::accept);
     connect(&m_tunnel, &Tunnel::stageChanged, this, &Server::broadcast);
 }
 
@@ -65,47 +124,43 @@ Server::~Server()
 
 void Server::listen()
 {
-    const QString path = m_options.socketPath;
-    const QString dir = QFileInfo(path).absolutePath();
+    const QFileInfo socketFile(m_options.socketPath);
+    const QString path = socketFile.absoluteFilePath();
+    const QString dir = socketFile.absolutePath();
     if (!QDir().mkpath(dir))
         throw OptionsError(QStringLiteral("cannot create %1").arg(dir).toStdString());
+    const DirectoryHandle directory(dir);
     QLocalServer::removeServer(path);
 
-    // The socket must never exist with wider permissions, not even briefly.
-    const mode_t previous = umask(0077);
-    const bool listening = m_server.listen(path);
+    const std::optional<gid_t> group = socketGroup(m_options);
+    // The socket gets its mode when it is created (no later chmod that a
+    // swapped path could redirect); it is never open to others, and only to
+    // the helper's own group until that group is replaced just below.
+    const mode_t previous = umask(group ? 0117 : 0177);
+    const bool listening = m_server->listen(path);
     umask(previous);
     if (!listening)
-        throw OptionsError(QStringLiteral("cannot listen on %1: %2").arg(path, m_server.errorString()).toStdString());
-
-    const QByteArray native = QFile::encodeName(path);
-    QList<uint> users;
-    for (const uint uid : m_options.allowedUids) {
-        if (uid != 0)
-            users.append(uid);
-    }
-    if (m_options.socketGroup) {
-        if (chown(native.constData(), 0, *m_options.socketGroup) != 0 || chmod(native.constData(), 0660) != 0)
-            throw OptionsError(QStringLiteral("cannot give %1 to its group").arg(path).toStdString());
-    } else if (users.size() == 1) {
-        if (chown(native.constData(), users.first(), static_cast<gid_t>(-1)) != 0)
-            throw OptionsError(QStringLiteral("cannot give %1 to uid %2").arg(path).arg(users.first()).toStdString());
-    } else if (users.size() > 1) {
-        qWarning().noquote() << "several users are allowed but no socket_group is set: only root can open the socket";
+        throw OptionsError(QStringLiteral("cannot listen on %1: %2").arg(path, m_server->errorString()).toStdString());
+    if (group) {
+        // The owner stays the helper's user; only the group changes.
+        const QByteArray name = QFile::encodeName(socketFile.fileName());
+        if (fchownat(directory.descriptor(), name.constData(), static_cast<uid_t>(-1), *group, AT_SYMLINK_NOFOLLOW) != 0)
+            throw OptionsError(QStringLiteral("cannot give %1 to group %2").arg(path).arg(*group).toStdString());
     }
     qInfo().noquote() << "listening on" << path;
 }
 
 void Server::accept()
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         const auto uid = peerUid(socket->socketDescriptor());
         if (!uid || !m_options.allowedUids.contains(*uid)) {
             const QString who = uid ? QStringLiteral("uid %1").arg(*uid) : QStringLiteral("an unknown caller");
             qWarning().noquote() << "refused connection from" << who;
             send(socket, failure(QJsonValue::Null, QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who)));
+            // The answer is with the kernel after send(); the socket can go.
             socket->disconnectFromServer();
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->deleteLater();
             continue;
         }
         m_connections.insert(socket, Connection {{}, *uid, false});
@@ -156,77 +211,111 @@ void Server::read(QLocalSocket *socket)
 
 QJsonObject Server::handle(const QJsonObject &request, QLocalSocket *connection)
 {
+    // Nothing the caller sent is logged or echoed unless it is one of the
+    // helper's own names: a stray line could hold a private key.
     const QJsonValue id = request.value(QStringLiteral("id"));
     if (!id.isDouble() || id.toDouble() != static_cast<double>(id.toInteger()))
         return failure(QJsonValue::Null, QStringLiteral("request needs an integer \"id\""));
-    const QJsonValue method = request.value(QStringLiteral("method"));
-    if (!method.isString())
+    const QJsonValue methodName = request.value(QStringLiteral("method"));
+    if (!methodName.isString())
         return failure(id, QStringLiteral("request needs a \"method\""));
+    const auto method = methods().constFind(methodName.toString());
+    if (method == methods().constEnd())
+        return failure(id, QStringLiteral("unknown method"));
+    const QString name = method.key();
     const QJsonValue arguments = request.value(QStringLiteral("args"));
     if (!arguments.isUndefined() && !arguments.isObject())
         return failure(id, QStringLiteral("\"args\" must be an object"));
     const QJsonObject argumentObject = arguments.toObject();
     for (auto it = argumentObject.begin(); it != argumentObject.end(); ++it) {
         if (!it.value().isString())
-            return failure(id, QStringLiteral("argument \"%1\" must be text").arg(it.key().left(40)));
+            return failure(id, QStringLiteral("every argument must be text"));
     }
 
+    // Arguments are never logged: the configuration holds the private key.
+    qInfo().noquote() << "request" << name;
     QJsonObject answer;
     try {
-        answer = dispatch(method.toString(), argumentObject, connection);
+        answer = (this->*method.value())(argumentObject, connection);
     } catch (const std::exception &error) {
-        qWarning().noquote() << method.toString() << "failed:" << error.what();
+        qWarning().noquote() << name << "failed:" << error.what();
         return failure(id, QString::fromUtf8(error.what()));
     }
     answer.insert(QStringLiteral("id"), id);
     return answer;
 }
 
-QJsonObject Server::dispatch(const QString &method, const QJsonObject &arguments, QLocalSocket *connection)
+const QHash<QString, Server::Method> &Server::methods()
 {
-    // Arguments are never logged: the configuration holds the private key.
-    qInfo().noquote() << "request" << method;
-    if (method == QLatin1String("initialize")) {
-        // The service name of other platforms is accepted and has no use here.
-        const QString adapter = argument(arguments, "localizedDescription");
-        if (!adapter.isEmpty() && adapter != kAdapterName)
-            throw HelperError(QStringLiteral("the adapter is named %1, not \"%2\"").arg(kAdapterName, adapter.left(40)).toStdString());
-        if (!programAvailable(QStringLiteral("wireguard-go")) && !programAvailable(QStringLiteral("amneziawg-go")))
-            throw HelperError("neither wireguard-go nor amneziawg-go is installed");
-        return success(QJsonValue::Null);
-    }
-    if (method == QLatin1String("start")) {
-        const QString config = argument(arguments, "wgQuickConfig");
-        if (config.isEmpty())
-            throw HelperError("start needs \"wgQuickConfig\"");
-        const QString detail = m_tunnel.start(config);
-        // A kill switch in force must let the new endpoint through.
-        m_firewall.refresh();
-        return success(QJsonValue::Null, detail);
-    }
-    if (method == QLatin1String("stop")) {
-        m_tunnel.stop();
-        return success(QJsonValue::Null);
-    }
-    if (method == QLatin1String("stage"))
-        return success(m_tunnel.stage(), m_tunnel.stageDetail());
-    if (method == QLatin1String("subscribe")) {
-        auto it = m_connections.find(connection);
-        if (it != m_connections.end())
-            it->subscribed = true;
-        return success(QJsonValue::Null);
-    }
-    if (method == QLatin1String("firewall.add")) {
-        m_firewall.add(argument(arguments, "rule"));
-        return success(QJsonValue::Null);
-    }
-    if (method == QLatin1String("firewall.delete")) {
-        m_firewall.remove(argument(arguments, "rule"));
-        return success(QJsonValue::Null);
-    }
-    if (method == QLatin1String("stats"))
-        return success(Tunnel::statistics());
-    throw HelperError(QStringLiteral("unknown method \"%1\"").arg(method.left(40)).toStdString());
+    static const QHash<QString, Method> table {
+        {QStringLiteral("initialize"), &Server::initialize},
+        {QStringLiteral("start"), &Server::start},
+        {QStringLiteral("stop"), &Server::stop},
+        {QStringLiteral("stage"), &Server::stage},
+        {QStringLiteral("subscribe"), &Server::subscribe},
+        {QStringLiteral("firewall.add"), &Server::firewallAdd},
+        {QStringLiteral("firewall.delete"), &Server::firewallDelete},
+        {QStringLiteral("stats"), &Server::stats},
+    };
+    return table;
+}
+
+QJsonObject Server::initialize(const QJsonObject &arguments, QLocalSocket *)
+{
+    // The service name of other platforms is accepted and has no use here.
+    const QString adapter = argument(arguments, "localizedDescription");
+    if (!adapter.isEmpty() && adapter != kAdapterName)
+        throw HelperError(QStringLiteral("the adapter is named %1").arg(kAdapterName).toStdString());
+    if (!programAvailable(QStringLiteral("wireguard-go")) && !programAvailable(QStringLiteral("amneziawg-go")))
+        throw HelperError("neither wireguard-go nor amneziawg-go is installed");
+    return success(QJsonValue::Null);
+}
+
+QJsonObject Server::start(const QJsonObject &arguments, QLocalSocket *)
+{
+    const QString config = argument(arguments, "wgQuickConfig");
+    if (config.isEmpty())
+        throw HelperError("start needs \"wgQuickConfig\"");
+    const QString detail = m_tunnel.start(config);
+    // A kill switch in force must let the new endpoint through.
+    m_firewall.refresh();
+    return success(QJsonValue::Null, detail);
+}
+
+QJsonObject Server::stop(const QJsonObject &, QLocalSocket *)
+{
+    m_tunnel.stop();
+    return success(QJsonValue::Null);
+}
+
+QJsonObject Server::stage(const QJsonObject &, QLocalSocket *)
+{
+    return success(m_tunnel.stage(), m_tunnel.stageDetail());
+}
+
+QJsonObject Server::subscribe(const QJsonObject &, QLocalSocket *connection)
+{
+    auto it = m_connections.find(connection);
+    if (it != m_connections.end())
+        it->subscribed = true;
+    return success(QJsonValue::Null);
+}
+
+QJsonObject Server::firewallAdd(const QJsonObject &arguments, QLocalSocket *)
+{
+    m_firewall.add(argument(arguments, "rule"));
+    return success(QJsonValue::Null);
+}
+
+QJsonObject Server::firewallDelete(const QJsonObject &arguments, QLocalSocket *)
+{
+    m_firewall.remove(argument(arguments, "rule"));
+    return success(QJsonValue::Null);
+}
+
+QJsonObject Server::stats(const QJsonObject &, QLocalSocket *)
+{
+    return success(Tunnel::statistics());
 }
 
 void Server::send(QLocalSocket *socket, const QJsonObject &message)
@@ -240,9 +329,16 @@ void Server::broadcast(const QString &code, const QString &detail)
     const QJsonObject event {{QStringLiteral("event"), QStringLiteral("stage")},
                              {QStringLiteral("code"), code},
                              {QStringLiteral("detail"), detail}};
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+    // A failed write may drop its connection from the table at once, so
+    // the subscribers are collected first.
+    QList<QPointer<QLocalSocket>> subscribers;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
         if (it->subscribed)
-            send(it.key(), event);
+            subscribers.append(it.key());
+    }
+    for (const QPointer<QLocalSocket> &socket : subscribers) {
+        if (socket && m_connections.contains(socket))
+            send(socket, event);
     }
 }
 

@@ -24,7 +24,9 @@ public:
     Server(HelperOptions options, Tunnel &tunnel, Firewall &firewall, QObject *parent = nullptr);
     ~Server() override;
 
-    // Creates the socket with its permissions. Throws OptionsError.
+    // Creates the socket in a directory only its owner can change, owned by
+    // the helper's user (root) and open to one group at most. Throws
+    // OptionsError.
     void listen();
 
     // Answers one request; `subscribe` marks the connection for events.
@@ -37,16 +39,29 @@ private:
         bool subscribed = false;
     };
 
+    // One method: its arguments (all text) and the connection it came on.
+    using Method = QJsonObject (Server::*)(const QJsonObject &arguments, QLocalSocket *connection);
+    static const QHash<QString, Method> &methods();
+
     void accept();
     void read(QLocalSocket *socket);
     void send(QLocalSocket *socket, const QJsonObject &message);
     void broadcast(const QString &code, const QString &detail);
-    QJsonObject dispatch(const QString &method, const QJsonObject &arguments, QLocalSocket *connection);
+
+    QJsonObject initialize(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject start(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject stop(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject stage(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject subscribe(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject firewallAdd(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject firewallDelete(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject stats(const QJsonObject &arguments, QLocalSocket *connection);
 
     HelperOptions m_options;
     Tunnel &m_tunnel;
     Firewall &m_firewall;
-    QLocalServer m_server;
+    // A child, so that the sockets it accepts are found in this object's tree.
+    QLocalServer *m_server;
     QHash<QLocalSocket *, Connection> m_connections;
 };
 

@@ -1,5 +1,7 @@
 #include "tunnel.h"
 
+#include "connected_networks.h"
+
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +16,8 @@
 namespace talvik::helper {
 
 namespace {
+
+const QString kSrcValidMark = QStringLiteral("/proc/sys/net/ipv4/conf/all/src_valid_mark");
 
 // Where the userspace daemons put their control sockets.
 const QStringList kControlSocketDirs {QStringLiteral("/var/run/wireguard"), QStringLiteral("/var/run/amneziawg")};
@@ -92,9 +96,12 @@ QString Tunnel::start(const QString &configText)
         throw HelperError(error.what());
     }
 
-    if (m_daemon || adapterExists())
+    // Whatever an earlier tunnel or a killed helper left would make the
+    // rules below fail with "File exists".
+    if (m_daemon)
         teardown();
-    m_transport = config.endpoint;
+    else
+        removeLeftovers();
     setStage(QStringLiteral("connecting"));
 
     const bool obfuscating = programAvailable(m_options.obfuscatingTools.daemon)
@@ -109,20 +116,18 @@ QString Tunnel::start(const QString &configText)
 
     m_starting = true;
     try {
+        // Read before the adapter has addresses of its own.
+        const QList<Cidr> connected = connectedNetworks(m_runner);
         startDaemon(tools);
         waitForAdapter(tools);
-        for (const Command &command : upCommands(config, tools)) {
+        for (const Command &command : upCommands(config, tools, connected)) {
             qInfo().noquote() << "run" << command.program << command.arguments.join(u' ');
             const ProcessResult result = m_runner.run(command);
             if (!result.ok())
                 throw HelperError(result.failureText(command).toStdString());
         }
-        if (routesFamily(config, false)) {
-            // Marked reply packets must pass the reverse-path check.
-            QFile sysctl(QStringLiteral("/proc/sys/net/ipv4/conf/all/src_valid_mark"));
-            if (sysctl.open(QIODevice::WriteOnly))
-                sysctl.write("1\n");
-        }
+        if (routesFamily(config, false))
+            setSrcValidMark();
     } catch (const HelperError &error) {
         m_starting = false;
         qWarning().noquote() << "start failed:" << error.what();
@@ -132,6 +137,7 @@ QString Tunnel::start(const QString &configText)
     }
 
     m_starting = false;
+    m_transport = config.endpoint;
     const QString dnsDetail = applyDns(config);
     if (!dnsDetail.isEmpty())
         details.append(dnsDetail);
@@ -233,11 +239,46 @@ void Tunnel::teardown()
         m_runner.run({QStringLiteral("resolvconf"), {QStringLiteral("-d"), kAdapterName, QStringLiteral("-f")}});
         m_dnsViaResolvconf = false;
     }
-    for (const Command &command : downCommands(m_options.plainTools)) {
-        // Most of these fail harmlessly when their rule or route is absent.
-        m_runner.run(command);
-    }
+    removeLeftovers();
+    restoreSrcValidMark();
     stopDaemon();
+}
+
+void Tunnel::removeLeftovers()
+{
+    const QString ip = m_options.plainTools.ip;
+    for (const QString &family : {QStringLiteral("-4"), QStringLiteral("-6")}) {
+        const ProcessResult rules = m_runner.run({ip, {QStringLiteral("-j"), family, QStringLiteral("rule"), QStringLiteral("show")}});
+        // -force: a route flush of an empty table is no reason to stop.
+        m_runner.run({ip, {family, QStringLiteral("-force"), QStringLiteral("-batch"), QStringLiteral("-")}, cleanupBatch(rules.output)});
+    }
+    if (adapterExists())
+        m_runner.run({ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("dev"), kAdapterName}});
+}
+
+void Tunnel::setSrcValidMark()
+{
+    // Marked reply packets must pass the reverse-path check. The setting is
+    // system-wide, so the value found is kept and put back at teardown.
+    QFile current(kSrcValidMark);
+    if (!current.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray previous = current.readAll().trimmed();
+    if (previous == "1")
+        return;
+    QFile sysctl(kSrcValidMark);
+    if (sysctl.open(QIODevice::WriteOnly) && sysctl.write("1\n") == 2 && sysctl.flush())
+        m_savedSrcValidMark = previous;
+}
+
+void Tunnel::restoreSrcValidMark()
+{
+    if (!m_savedSrcValidMark)
+        return;
+    QFile sysctl(kSrcValidMark);
+    if (sysctl.open(QIODevice::WriteOnly))
+        sysctl.write(*m_savedSrcValidMark + '\n');
+    m_savedSrcValidMark.reset();
 }
 
 void Tunnel::stopDaemon()

@@ -45,11 +45,14 @@ public:
     // HelperError (and reports "no_connection") when it cannot.
     QString start(const QString &configText);
     void stop();
+    // Removes an adapter, policy rules and routes left by a helper that did
+    // not end cleanly (killed, out of memory); nothing else is touched.
+    void removeLeftovers();
 
     QString stage() const { return m_stage; }
     // What came with the current stage: dropped obfuscation, DNS, a failure.
     QString stageDetail() const { return m_detail; }
-    // The endpoint of the running or last started tunnel.
+    // The endpoint of the running or last successfully started tunnel.
     std::optional<Endpoint> transport() const { return m_transport; }
 
     // "RX TX" from the adapter's kernel counters, "0 0" without an adapter.
@@ -64,6 +67,8 @@ private:
     void waitForAdapter(const Tools &tools);
     QString applyDns(const TunnelConfig &config);
     void teardown();
+    void setSrcValidMark();
+    void restoreSrcValidMark();
     void stopDaemon();
     void lost(const QString &reason);
     void checkAdapter();
@@ -75,6 +80,8 @@ private:
     std::optional<Endpoint> m_transport;
     QProcess *m_daemon = nullptr;
     bool m_dnsViaResolvconf = false;
+    // The system-wide value the tunnel replaced, put back at teardown.
+    std::optional<QByteArray> m_savedSrcValidMark;
     bool m_starting = false;
     QTimer m_watch;
 };

@@ -64,13 +64,13 @@ const KeySpec *findKey(const QString &name)
     return nullptr;
 }
 
-bool isHookKey(const QString &name)
+const char *hookKey(const QString &name)
 {
     for (const char *hook : kHookKeys) {
         if (name.compare(QLatin1String(hook), Qt::CaseInsensitive) == 0)
-            return true;
+            return hook;
     }
-    return false;
+    return nullptr;
 }
 
 QStringList listItems(const QString &value)
@@ -203,7 +203,7 @@ TunnelConfig parseTunnelConfig(const QString &text)
                 section = Section::Peer;
                 ++peerCount;
             } else {
-                refuse(lineNumber, QStringLiteral("unknown section %1").arg(line.left(40)));
+                refuse(lineNumber, QStringLiteral("unknown section"));
             }
             if (interfaceCount > 1)
                 refuse(lineNumber, QStringLiteral("more than one [Interface] section"));
@@ -217,14 +217,15 @@ TunnelConfig parseTunnelConfig(const QString &text)
             refuse(lineNumber, QStringLiteral("expected \"key = value\""));
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        // Only a short, plain key name is echoed back in messages.
-        const QString shownKey = key.left(40);
 
-        if (isHookKey(key))
-            refuse(lineNumber, QStringLiteral("key %1 is not allowed").arg(shownKey));
+        // Messages name a key only in the helper's own spelling: an unknown
+        // "key" may be a value with its separator missing, such as a
+        // private key after "PrivateKey " and before its final "=".
+        if (const char *hook = hookKey(key))
+            refuse(lineNumber, QStringLiteral("key %1 is not allowed").arg(QLatin1String(hook)));
         const KeySpec *known = findKey(key);
         if (!known)
-            refuse(lineNumber, QStringLiteral("unknown key %1").arg(shownKey));
+            refuse(lineNumber, QStringLiteral("unknown key"));
         const QString name = QLatin1String(known->name);
         if (section == Section::None)
             refuse(lineNumber, QStringLiteral("key %1 outside a section").arg(name));
@@ -253,6 +254,9 @@ TunnelConfig parseTunnelConfig(const QString &text)
             }
             if (networks.isEmpty())
                 refuse(lineNumber, QStringLiteral("key %1 has no value").arg(name));
+            const qsizetype limit = known->type == ValueType::Addresses ? kMaxAddresses : kMaxAllowedNetworks;
+            if (networks.size() > limit)
+                refuse(lineNumber, QStringLiteral("%1 has more than %2 entries").arg(name).arg(limit));
             (known->type == ValueType::Addresses ? config.addresses : config.allowedIps) = networks;
             break;
         }
@@ -263,6 +267,8 @@ TunnelConfig parseTunnelConfig(const QString &text)
                     refuse(lineNumber, QStringLiteral("DNS server is not an IP address"));
                 config.dns.append(*address);
             }
+            if (config.dns.size() > kMaxDnsServers)
+                refuse(lineNumber, QStringLiteral("DNS has more than %1 entries").arg(kMaxDnsServers));
             break;
         case ValueType::EndpointValue: {
             const auto endpoint = parseEndpoint(value);

@@ -50,6 +50,11 @@ struct TunnelConfig {
 };
 
 inline constexpr qsizetype kMaxConfigSize = 16 * 1024;
+// Bounds that keep one start short: every network becomes a route, every
+// address and server a line of the adapter's set-up.
+inline constexpr qsizetype kMaxAllowedNetworks = 1024;
+inline constexpr qsizetype kMaxAddresses = 16;
+inline constexpr qsizetype kMaxDnsServers = 16;
 
 // Parses the configuration text against the allow-list of keys and validates
 // every value by its type. Throws ConfigError on the first refusal.

@@ -1,3 +1,4 @@
+#include "connected_networks.h"
 #include "net_commands.h"
 #include "nft_ruleset.h"
 
@@ -22,23 +23,90 @@ QStringList line(const Command &command)
     return QStringList {command.program} + command.arguments;
 }
 
-TEST(NetCommands, BringsUpAdapterWithPolicyRoutingPerFamily)
+TEST(NetCommands, BringsUpAdapterInOneBatchWithATunnelRulePerFamily)
 {
-    const QList<Command> commands = upCommands(config(QStringLiteral("0.0.0.0/0, 10.8.0.0/16")), Tools {});
+    const QList<Command> commands = upCommands(config(QStringLiteral("0.0.0.0/0, 10.8.0.0/16")), Tools {}, {});
     QList<QStringList> lines;
     for (const Command &command : commands)
         lines.append(line(command));
     const QList<QStringList> expected {
         {"wg", "setconf", "Talvik0", "/dev/stdin"},
-        {"ip", "-4", "address", "add", "10.100.0.2/32", "dev", "Talvik0"},
-        {"ip", "-6", "address", "add", "fd00::2/128", "dev", "Talvik0"},
-        {"ip", "link", "set", "dev", "Talvik0", "mtu", "1420", "up"},
-        {"ip", "-4", "route", "add", "0.0.0.0/0", "dev", "Talvik0", "table", "21590"},
-        {"ip", "-4", "route", "add", "10.8.0.0/16", "dev", "Talvik0", "table", "21590"},
+        {"ip", "-batch", "-"},
         {"ip", "-4", "rule", "add", "not", "fwmark", "0x5456", "table", "21590", "priority", "21590"},
-        {"ip", "-4", "rule", "add", "table", "main", "suppress_prefixlength", "0", "priority", "21589"},
     };
     EXPECT_EQ(lines, expected);
+    EXPECT_EQ(commands.at(1).input, QByteArray("address add 10.100.0.2/32 dev Talvik0\n"
+                                               "address add fd00::2/128 dev Talvik0\n"
+                                               "link set dev Talvik0 mtu 1420 up\n"
+                                               "route add 0.0.0.0/0 dev Talvik0 table 21590\n"
+                                               "route add 10.8.0.0/16 dev Talvik0 table 21590\n"
+                                               "route add throw 203.0.113.1/32 table 21590\n"));
+}
+
+TEST(NetCommands, OnlyConnectedNetworksAndTheEndpointBypassTheTunnelTable)
+{
+    // Nothing of the main table is consulted before the tunnel table: a
+    // network reaches the main table only by a throw route, and only in a
+    // family the tunnel carries.
+    const QList<Cidr> connected {*Cidr::parse(QStringLiteral("192.168.1.0/24")), *Cidr::parse(QStringLiteral("fe80::/64")),
+                                 *Cidr::parse(QStringLiteral("203.0.113.1/32"))};
+    struct Case {
+        const char *allowed;
+        const char *endpoint;
+        QStringList throws;
+    };
+    const QList<Case> cases {
+        {"0.0.0.0/0", "203.0.113.1:51820", {"192.168.1.0/24", "203.0.113.1/32"}},
+        {"0.0.0.0/0, ::/0", "[fd00::1]:51820", {"192.168.1.0/24", "fe80::/64", "203.0.113.1/32", "fd00::1/128"}},
+        {"::/0", "vpn.example:443", {"fe80::/64"}},
+    };
+    for (const Case &c : cases) {
+        const QString batch = QString::fromUtf8(upBatch(config(QLatin1String(c.allowed), QLatin1String(c.endpoint)), connected));
+        QStringList throws;
+        for (const QString &batchLine : batch.split(u'\n', Qt::SkipEmptyParts)) {
+            if (batchLine.startsWith(QStringLiteral("route add throw ")))
+                throws.append(batchLine.section(u' ', 3, 3));
+            EXPECT_FALSE(batchLine.contains(QStringLiteral("table main"))) << batchLine.toStdString();
+        }
+        EXPECT_EQ(throws, c.throws) << c.allowed;
+    }
+    for (const Command &command : upCommands(config(QStringLiteral("0.0.0.0/0, ::/0")), Tools {}, connected))
+        EXPECT_FALSE(command.arguments.contains(QStringLiteral("suppress_prefixlength")));
+}
+
+TEST(NetCommands, CleanupRemovesEveryRuleOfTheHelperAndNoOther)
+{
+    // Two sets left by killed helpers, the rule of an earlier version, and
+    // rules of others, one of them at the same priority.
+    const QByteArray listing = R"([{"priority":0,"src":"all","table":"local"},
+        {"priority":21589,"src":"all","table":"main","suppress_prefixlength":0},
+        {"priority":21590,"not":null,"src":"all","fwmark":"0x5456","table":"21590"},
+        {"priority":21590,"not":null,"src":"all","fwmark":"0x5456","table":"21590"},
+        {"priority":21590,"src":"10.0.0.0/8","table":"100"},
+        {"priority":32766,"src":"all","table":"main"}])";
+    EXPECT_EQ(cleanupBatch(listing), QByteArray("rule del priority 21589 table main\n"
+                                                "rule del priority 21590 table 21590\n"
+                                                "rule del priority 21590 table 21590\n"
+                                                "route flush table 21590\n"));
+    EXPECT_EQ(cleanupBatch("not json"), QByteArray("route flush table 21590\n"));
+}
+
+TEST(ConnectedNetworks, KeepsTheLinksOwnNetworksButNotTheTunnelsOrOverwideOnes)
+{
+    const QByteArray listing = R"([{"dst":"192.168.1.0/24","dev":"eth0","prefsrc":"192.168.1.5"},
+        {"dst":"10.100.0.0/24","dev":"Talvik0"},
+        {"dst":"0.0.0.0/1","dev":"eth0"},
+        {"dst":"10.0.0.0/8","dev":"eth1"},
+        {"dst":"192.0.2.7","dev":"ppp0"},
+        {"dst":"fe80::/64","dev":"eth0"},
+        {"dst":"fe80::/64","dev":"eth1"},
+        {"dst":"2000::/3","dev":"eth0"},
+        {"dst":"default","dev":"eth0"}])";
+    QStringList networks;
+    for (const Cidr &network : connectedNetworksFromListing(listing))
+        networks.append(network.toString());
+    EXPECT_EQ(networks, (QStringList {"192.168.1.0/24", "10.0.0.0/8", "192.0.2.7/32", "fe80::/64"}));
+    EXPECT_TRUE(connectedNetworksFromListing("").isEmpty());
 }
 
 TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
@@ -46,7 +114,7 @@ TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
     for (const bool obfuscating : {false, true}) {
         Tools tools;
         tools.obfuscating = obfuscating;
-        const QList<Command> commands = upCommands(config(QStringLiteral("::/0")), tools);
+        const QList<Command> commands = upCommands(config(QStringLiteral("::/0")), tools, {});
         for (const Command &command : commands) {
             EXPECT_FALSE(command.arguments.join(u' ').contains(kPrivateKey));
             EXPECT_EQ(command.secretInput, command.input.contains(kPrivateKey.toLatin1()));
@@ -60,26 +128,6 @@ TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
         EXPECT_EQ(setconf.contains(QStringLiteral("Jc = 4\n")), obfuscating);
         EXPECT_EQ(setconf.contains(QStringLiteral("H1 = 7\n")), obfuscating);
     }
-}
-
-TEST(NetCommands, TeardownRemovesEveryRuleThatUpAdds)
-{
-    const QList<Command> up = upCommands(config(QStringLiteral("0.0.0.0/0, ::/0")), Tools {});
-    QStringList down;
-    for (const Command &command : downCommands(Tools {}))
-        down.append(command.arguments.join(u' '));
-    int rules = 0;
-    for (const Command &command : up) {
-        if (command.arguments.value(1) != QLatin1String("rule"))
-            continue;
-        ++rules;
-        const QString deletion = QStringLiteral("%1 rule del priority %2").arg(command.arguments.first(), command.arguments.last());
-        EXPECT_TRUE(down.contains(deletion)) << deletion.toStdString();
-    }
-    EXPECT_EQ(rules, 4);
-    EXPECT_TRUE(down.contains(QStringLiteral("-4 route flush table 21590")));
-    EXPECT_TRUE(down.contains(QStringLiteral("-6 route flush table 21590")));
-    EXPECT_EQ(down.last(), QStringLiteral("link del dev Talvik0"));
 }
 
 // The lines of one chain of a script, without the chain header.
@@ -100,7 +148,11 @@ TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
 {
     const auto names = firewallRuleNames();
     const QSet<QString> all(names.begin(), names.end());
-    const QString script = nftScript(all, config(QStringLiteral("0.0.0.0/0")).endpoint);
+    RulesetContext context;
+    context.transport = config(QStringLiteral("0.0.0.0/0")).endpoint;
+    context.daemonUid = 0;
+    context.connected = {*Cidr::parse(QStringLiteral("192.168.1.0/24")), *Cidr::parse(QStringLiteral("fe80::/64"))};
+    const QString script = nftScript(all, context);
     EXPECT_TRUE(script.startsWith(QStringLiteral("table inet talvik\ndelete table inet talvik\ntable inet talvik {\n")));
     const QStringList dns {
         "ip daddr { 1.1.1.1, 8.8.8.8, 1.0.0.1, 8.8.4.4 } counter return comment \"Talvik-BlockDNS-Allow\"",
@@ -114,12 +166,23 @@ TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
         "oifname \"lo\" counter accept comment \"Talvik-AllowLoopback\"",
         "ip daddr 127.0.0.0/8 counter accept comment \"Talvik-AllowLoopback\"",
         "oifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\"",
-        "udp sport 68 udp dport 67 counter accept comment \"Talvik-AllowDHCP\"",
+        "udp sport 68 udp dport 67 ip daddr 255.255.255.255 counter accept comment \"Talvik-AllowDHCP\"",
+        "udp sport 68 udp dport 67 ip daddr 192.168.1.0/24 counter accept comment \"Talvik-AllowDHCP\"",
         "meta mark 0x5456 counter accept comment \"Talvik-KillSwitch\"",
-        "ip daddr 203.0.113.1 udp dport 51820 counter accept comment \"Talvik-KillSwitch\"",
+        "meta skuid 0 ip daddr 203.0.113.1 udp dport 51820 counter accept comment \"Talvik-KillSwitch\"",
+        "icmpv6 type { nd-router-solicit, nd-router-advert, nd-neighbor-solicit, nd-neighbor-advert } ip6 hoplimit 255 "
+        "counter accept comment \"Talvik-KillSwitch\"",
         "counter drop comment \"Talvik-KillSwitch\"",
     };
     EXPECT_EQ(chainLines(script, QStringLiteral("output")), output);
+    const QStringList forward {
+        "type filter hook forward priority filter; policy accept;",
+        "jump dns",
+        "oifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\"",
+        "iifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\"",
+        "counter drop comment \"Talvik-KillSwitch\"",
+    };
+    EXPECT_EQ(chainLines(script, QStringLiteral("forward")), forward);
 }
 
 TEST(NftRuleset, EverySubsetRendersExactlyItsRules)
@@ -131,35 +194,51 @@ TEST(NftRuleset, EverySubsetRendersExactlyItsRules)
             if (mask & (1 << bit))
                 active.insert(names.at(bit));
         }
-        const QString script = nftScript(active, std::nullopt);
+        const QString script = nftScript(active, {});
         // Deleting by name is exact: the rules found again are the active ones.
         EXPECT_EQ(activeRulesFromListing(script), active) << mask;
         const QStringList output = chainLines(script, QStringLiteral("output"));
+        const QStringList forward = chainLines(script, QStringLiteral("forward"));
         if (active.isEmpty()) {
             EXPECT_EQ(script, QStringLiteral("table inet talvik\ndelete table inet talvik\n"));
             continue;
         }
         const bool dns = (mask & 0x70) != 0;
-        // DNS checks come before any accept, so no allow rule lets port 53 past them.
+        const bool killSwitch = active.contains(QStringLiteral("Talvik-KillSwitch"));
+        // DNS checks come before any accept, so no allow rule lets port 53
+        // past them, in either hook.
         EXPECT_EQ(output.value(1) == QLatin1String("oifname != \"lo\" jump dns"), dns) << mask;
-        if (active.contains(QStringLiteral("Talvik-KillSwitch"))) {
-            EXPECT_EQ(output.last(), QStringLiteral("counter drop comment \"Talvik-KillSwitch\"")) << mask;
+        EXPECT_EQ(forward.value(1) == QLatin1String("jump dns"), dns) << mask;
+        // Forwarded traffic is filtered whenever either protection holds.
+        EXPECT_EQ(!forward.isEmpty(), dns || killSwitch) << mask;
+        const QString drop = QStringLiteral("counter drop comment \"Talvik-KillSwitch\"");
+        if (killSwitch) {
+            EXPECT_EQ(output.last(), drop) << mask;
+            EXPECT_EQ(forward.last(), drop) << mask;
             EXPECT_TRUE(output.contains(QStringLiteral("meta mark 0x5456 counter accept comment \"Talvik-KillSwitch\"")));
         } else {
-            EXPECT_FALSE(script.contains(QStringLiteral("counter drop comment \"Talvik-KillSwitch\"")));
+            EXPECT_FALSE(script.contains(drop)) << mask;
         }
     }
 }
 
-TEST(NftRuleset, TransportExceptionFollowsTheEndpoint)
+TEST(NftRuleset, TransportExceptionIsTheDaemonsTrafficToTheEndpoint)
 {
     const QSet<QString> killSwitch {QStringLiteral("Talvik-KillSwitch")};
-    const QString v6 = nftScript(killSwitch, config(QStringLiteral("::/0"), QStringLiteral("[fd00::1]:443")).endpoint);
-    EXPECT_TRUE(v6.contains(QStringLiteral("ip6 daddr fd00::1 udp dport 443 counter accept")));
+    RulesetContext context;
+    context.daemonUid = 0;
+    context.transport = config(QStringLiteral("::/0"), QStringLiteral("[fd00::1]:443")).endpoint;
+    EXPECT_TRUE(nftScript(killSwitch, context).contains(QStringLiteral("meta skuid 0 ip6 daddr fd00::1 udp dport 443 counter accept")));
+    // A helper running unprivileged with the network capability.
+    context.daemonUid = 990;
+    EXPECT_TRUE(nftScript(killSwitch, context).contains(QStringLiteral("meta skuid 990 ip6 daddr fd00::1 udp dport 443")));
     // A host name is resolved by the tunnel, not here: only the mark applies.
-    const QString named = nftScript(killSwitch, config(QStringLiteral("::/0"), QStringLiteral("vpn.example:443")).endpoint);
-    EXPECT_FALSE(named.contains(QStringLiteral("daddr")));
+    context.transport = config(QStringLiteral("::/0"), QStringLiteral("vpn.example:443")).endpoint;
+    const QString named = nftScript(killSwitch, context);
+    EXPECT_FALSE(named.contains(QStringLiteral("udp dport")));
     EXPECT_TRUE(named.contains(QStringLiteral("meta mark 0x5456")));
+    // No tunnel started yet: no address exception at all.
+    EXPECT_FALSE(nftScript(killSwitch, {}).contains(QStringLiteral("udp dport")));
 }
 
 TEST(NftRuleset, ReadsRuleNamesBackFromAListing)

@@ -99,13 +99,18 @@ TEST(TunnelConfig, RefusesWhatIsNotOnTheAllowList)
         {"SaveConfig", address, address + "SaveConfig = true\n", "key SaveConfig is not allowed"},
         {"Table", address, address + "Table = off\n", "key Table is not allowed"},
         {"FwMark", address, address + "FwMark = 0x1\n", "key FwMark is not allowed"},
-        {"hook in lower case", address, address + "postup = true\n", "key postup is not allowed"},
-        {"unknown key", address, address + "ListenPort = 1\n", "unknown key ListenPort"},
-        {"preshared key", endpoint, endpoint + "PresharedKey = " + kPublicKey + "\n", "unknown key PresharedKey"},
+        {"hook in lower case", address, address + "postup = true\n", "key PostUp is not allowed"},
+        {"unknown key", address, address + "ListenPort = 1\n", "unknown key"},
+        {"preshared key", endpoint, endpoint + "PresharedKey = " + kPublicKey + "\n", "unknown key"},
+        // Without its separator the key's text up to its final "=" reads as
+        // a key name, which must not be echoed.
+        {"separator missing", "PrivateKey = " + kPrivateKey, "PrivateKey " + kPrivateKey, "unknown key"},
+        {"separator missing, no space", "PrivateKey = " + kPrivateKey, "PrivateKey" + kPrivateKey, "unknown key"},
         // Structure.
         {"second peer", endpoint, endpoint + "[Peer]\nPublicKey = " + kPublicKey + "\n", "more than one [Peer]"},
         {"second interface", peer, "[Interface]\n" + peer, "more than one [Interface]"},
-        {"unknown section", peer, "[Peers]\n", "unknown section [Peers]"},
+        {"unknown section", peer, "[Peers]\n", "unknown section"},
+        {"key as a section", peer, "[" + kPrivateKey + "]\n", "unknown section"},
         {"peer key in interface", address, address + "Endpoint = 1.2.3.4:5\n", "does not belong"},
         {"duplicate", address, address + address, "Address appears twice"},
         {"no equals sign", address, address + "Address\n", "expected \"key = value\""},
@@ -147,8 +152,9 @@ TEST(TunnelConfig, RefusesWhatIsNotOnTheAllowList)
     for (const Refusal &c : cases) {
         const std::string message = refusal(configText(c.replace, c.with));
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
-        // Values, keys above all, never appear in a message.
-        EXPECT_EQ(message.find(kPrivateKey.left(20).toStdString()), std::string::npos) << c.name;
+        // Values, keys above all, never appear in a message, not even in part.
+        for (qsizetype start = 0; start + 8 <= kPrivateKey.size(); ++start)
+            ASSERT_EQ(message.find(kPrivateKey.mid(start, 8).toStdString()), std::string::npos) << c.name << ": " << message;
     }
 }
 
@@ -160,6 +166,42 @@ TEST(TunnelConfig, RefusesMissingSections)
     EXPECT_NE(refusal(text.mid(peer)).find("no [Interface] section"), std::string::npos);
     EXPECT_NE(refusal(QStringLiteral("PrivateKey = ") + kPrivateKey + u'\n' + text).find("outside a section"),
               std::string::npos);
+}
+
+// A comma list of `count` distinct networks (or addresses) of one kind.
+QString networkList(int count, const char *prefix)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(QStringLiteral("10.%1.%2.1%3").arg(i / 256).arg(i % 256).arg(QLatin1String(prefix)));
+    return items.join(QStringLiteral(","));
+}
+
+TEST(TunnelConfig, BoundsTheNumberOfNetworksAndAddresses)
+{
+    const QString allowed = QStringLiteral("AllowedIPs = 0.0.0.0/1, 128.0.0.0/1, ::/0");
+    const QString address = QStringLiteral("Address = 10.100.0.2/32");
+    const QString dns = QStringLiteral("DNS = 1.1.1.1, 8.8.8.8");
+    struct Bound {
+        QString line;
+        QString key;
+        qsizetype limit;
+        const char *suffix;
+    };
+    const QList<Bound> bounds {
+        {allowed, QStringLiteral("AllowedIPs"), kMaxAllowedNetworks, "/32"},
+        {address, QStringLiteral("Address"), kMaxAddresses, "/32"},
+        {dns, QStringLiteral("DNS"), kMaxDnsServers, ""},
+    };
+    for (const Bound &bound : bounds) {
+        const int limit = static_cast<int>(bound.limit);
+        const QString atLimit = configText(bound.line, bound.key + " = " + networkList(limit, bound.suffix));
+        EXPECT_EQ(refusal(atLimit), "(accepted)") << bound.key.toStdString();
+        const QString beyond = configText(bound.line, bound.key + " = " + networkList(limit + 1, bound.suffix));
+        EXPECT_NE(refusal(beyond).find(QStringLiteral("%1 has more than %2 entries").arg(bound.key).arg(limit).toStdString()),
+                  std::string::npos)
+            << bound.key.toStdString();
+    }
 }
 
 TEST(TunnelConfig, RefusesOversizedText)

@@ -1,8 +1,8 @@
-// A real tunnel between two sealed network namespaces: wireguard-go as the
-// peer in one, talvik-helper in the other, driven through the client's
-// plug-in over the helper's socket. Needs root and "ip netns"; skips
-// otherwise. Nothing leaves the two namespaces, and both are removed after
-// every test, also when it fails.
+// A real tunnel between sealed network namespaces: wireguard-go as the peer
+// in one, talvik-helper in another, driven through the client's plug-in over
+// the helper's socket, and a guest forwarded by the client in a third.
+// Needs root and "ip netns"; skips otherwise. Nothing leaves the namespaces,
+// and they are removed after every test, also when it fails.
 
 #include "platform/linux/helper_tunnel_plugin.h"
 #include "wait_for.h" // explicit talvik::test::waitFor: ADL would also find QCoro::waitFor
@@ -25,9 +25,12 @@ namespace {
 const QString kPrefix = QStringLiteral("talvik-test-helper");
 const QString kClientNs = kPrefix + QStringLiteral("-c");
 const QString kPeerNs = kPrefix + QStringLiteral("-p");
+const QString kGuestNs = kPrefix + QStringLiteral("-g");
 const QString kWorkDir = QStringLiteral("/tmp/talvik-test-helper");
 const QString kTunnelHost = QStringLiteral("198.51.100.1"); // behind the peer, only through the tunnel
 const QString kPeerLink = QStringLiteral("10.99.0.1");      // next door, outside the tunnel
+const QString kEndpointV4 = QStringLiteral("203.0.113.1:51820");
+const QString kEndpointV6 = QStringLiteral("[fd99::1]:51820"); // on the client's link
 
 const QStringList kRuleNames {
     QStringLiteral("Talvik-KillSwitch"),   QStringLiteral("Talvik-AllowVPN"),     QStringLiteral("Talvik-AllowLoopback"),
@@ -53,35 +56,51 @@ RunResult run(const QString &program, const QStringList &arguments)
     return result;
 }
 
-// A command inside the client namespace.
-RunResult inClient(const QStringList &command)
+// A command inside one of the namespaces.
+RunResult inNamespace(const QString &ns, const QStringList &command)
 {
-    return run(QStringLiteral("ip"), QStringList {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs} + command);
+    return run(QStringLiteral("ip"), QStringList {QStringLiteral("netns"), QStringLiteral("exec"), ns} + command);
 }
 
-bool ping(const QString &address)
+RunResult inClient(const QStringList &command)
 {
-    return inClient({QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-W"),
-                     QStringLiteral("2"), address})
+    return inNamespace(kClientNs, command);
+}
+
+bool ping(const QString &address, const QString &from = kClientNs)
+{
+    return inNamespace(from, {QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-W"),
+                              QStringLiteral("2"), address})
                .exitCode
            == 0;
 }
 
 // Whether a UDP datagram to port 53 can be sent: a packet dropped by the
 // output hook fails the send with "Operation not permitted".
-bool sendDns(const QString &address)
+bool sendDns(const QString &address, const QString &from = kClientNs)
 {
-    return inClient({QStringLiteral("bash"), QStringLiteral("-c"),
-                     QStringLiteral("echo query > /dev/udp/%1/53").arg(address)})
+    return inNamespace(from, {QStringLiteral("bash"), QStringLiteral("-c"),
+                              QStringLiteral("echo query > /dev/udp/%1/53").arg(address)})
                .exitCode
            == 0;
 }
 
-// The packet counter of the first rule of the output chain matching a text.
-qint64 counter(const QString &ruleText)
+QString srcValidMark()
+{
+    return inClient({QStringLiteral("cat"), QStringLiteral("/proc/sys/net/ipv4/conf/all/src_valid_mark")}).output.trimmed();
+}
+
+// How many policy rules point at the tunnel table.
+qsizetype tunnelRules()
+{
+    return inClient({QStringLiteral("ip"), QStringLiteral("rule")}).output.count(QStringLiteral("lookup 21590"));
+}
+
+// The packet counter of the first rule of a chain matching a text.
+qint64 counter(const QString &ruleText, const QString &chain = QStringLiteral("output"))
 {
     const RunResult listing = inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("chain"),
-                                  QStringLiteral("inet"), QStringLiteral("talvik"), QStringLiteral("output")});
+                                  QStringLiteral("inet"), QStringLiteral("talvik"), chain});
     for (const QString &line : listing.output.split(u'\n')) {
         if (!line.contains(ruleText))
             continue;
@@ -125,14 +144,7 @@ protected:
         ASSERT_EQ(up.exitCode, 0) << up.output.toStdString();
 
         m_socketPath = kWorkDir + QStringLiteral("/helper.sock");
-        m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_helper.start(QStringLiteral("ip"),
-                       {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs, QStringLiteral(TALVIK_HELPER_BINARY),
-                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), QStringLiteral("report"),
-                        QStringLiteral("--config"), QStringLiteral("/dev/null")});
-        ASSERT_TRUE(m_helper.waitForStarted());
-        ASSERT_TRUE(spinUntil([this] { return QFile::exists(m_socketPath); })) << "the helper did not listen";
-
+        startHelper();
         m_plugin = std::make_unique<HelperTunnelPlugin>(m_socketPath);
         QObject::connect(m_plugin.get(), &TunnelPlugin::stageEvent, [this](const QString &code) { m_events.append(code); });
     }
@@ -152,19 +164,31 @@ protected:
         QDir(kWorkDir).removeRecursively();
     }
 
+    void startHelper()
+    {
+        QFile::remove(m_socketPath);
+        m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_helper.start(QStringLiteral("ip"),
+                       {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs, QStringLiteral(TALVIK_HELPER_BINARY),
+                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), QStringLiteral("report"),
+                        QStringLiteral("--config"), QStringLiteral("/dev/null")});
+        ASSERT_TRUE(m_helper.waitForStarted());
+        ASSERT_TRUE(spinUntil([this] { return QFile::exists(m_socketPath); })) << "the helper did not listen";
+    }
+
     RunResult pair(const QString &action)
     {
         return run(QStringLiteral(TALVIK_NETNS_PAIR), {action, kPrefix, kWorkDir});
     }
 
-    QString config() const
+    QString config(const QString &endpoint = kEndpointV4) const
     {
         return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = 10.100.0.2/32\nDNS = 1.1.1.1, 8.8.8.8\n"
                               "MTU = 1380\nJc = 4\nJMin = 40\nJMax = 70\nS1 = 86\nS2 = 39\n"
                               "H1 = 1\nH2 = 2\nH3 = 3\nH4 = 4\n\n"
                               "[Peer]\nPublicKey = %2\nAllowedIPs = 0.0.0.0/0\n"
-                              "Endpoint = 203.0.113.1:51820\nPersistentKeepalive = 25\n")
-            .arg(readFile(kWorkDir + QStringLiteral("/client.key")), readFile(kWorkDir + QStringLiteral("/peer.pub")));
+                              "Endpoint = %3\nPersistentKeepalive = 25\n")
+            .arg(readFile(kWorkDir + QStringLiteral("/client.key")), readFile(kWorkDir + QStringLiteral("/peer.pub")), endpoint);
     }
 
     std::optional<QString> call(const QString &method, const QMap<QString, QString> &arguments = {})
@@ -172,12 +196,12 @@ protected:
         return talvik::test::waitFor(m_plugin->request(method, arguments));
     }
 
-    void startTunnel()
+    void startTunnel(const QString &endpoint = kEndpointV4)
     {
         call(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
                                             {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}});
         call(QStringLiteral("start"), {{QStringLiteral("serverAddress"), QStringLiteral("203.0.113.1")},
-                                       {QStringLiteral("wgQuickConfig"), config()},
+                                       {QStringLiteral("wgQuickConfig"), config(endpoint)},
                                        {QStringLiteral("providerBundleIdentifier"), QStringLiteral("com.Talvik.app.network-extension")}});
         ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }))
             << m_events.join(u' ').toStdString();
@@ -205,6 +229,7 @@ TEST_F(HelperTunnel, FullTunnelCarriesTrafficAndComesDownCleanly)
     startTunnel();
     EXPECT_EQ(m_events, (QStringList {QStringLiteral("connecting"), QStringLiteral("connected")}));
     EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("connected"));
+    EXPECT_EQ(srcValidMark(), QStringLiteral("1"));
 
     // The endpoint is reachable only by the default route that the tunnel
     // replaces: traffic flows only if the transport is kept out of the tunnel.
@@ -221,6 +246,101 @@ TEST_F(HelperTunnel, FullTunnelCarriesTrafficAndComesDownCleanly)
     EXPECT_NE(inClient({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("show"), QStringLiteral("Talvik0")}).exitCode, 0);
     EXPECT_FALSE(inClient({QStringLiteral("ip"), QStringLiteral("rule")}).output.contains(QStringLiteral("21590")));
     EXPECT_EQ(call(QStringLiteral("stats")), QStringLiteral("0 0"));
+    // The system-wide setting the tunnel needed is as it was before.
+    EXPECT_EQ(srcValidMark(), QStringLiteral("0"));
+}
+
+TEST_F(HelperTunnel, MoreSpecificRoutesOfALocalNetworkDoNotLeadAroundTheTunnel)
+{
+    startTunnel();
+    // What a hostile DHCP server pushes, added as a DHCP client adds it:
+    // two halves that together beat any default route.
+    for (const char *half : {"0.0.0.0/1", "128.0.0.0/1"}) {
+        const RunResult added = inClient({QStringLiteral("ip"), QStringLiteral("route"), QStringLiteral("add"),
+                                          QLatin1String(half), QStringLiteral("via"), kPeerLink, QStringLiteral("dev"),
+                                          QStringLiteral("veth0")});
+        ASSERT_EQ(added.exitCode, 0) << added.output.toStdString();
+    }
+    // The host behind the peer answers only what came through the tunnel.
+    EXPECT_TRUE(ping(kTunnelHost));
+    // The directly connected network stays outside the tunnel.
+    EXPECT_TRUE(ping(kPeerLink));
+}
+
+TEST_F(HelperTunnel, ForwardedGuestsLeaveOnlyThroughTheTunnelWhileTheKillSwitchHolds)
+{
+    startTunnel();
+    ASSERT_TRUE(ping(kTunnelHost, kGuestNs));
+    ASSERT_TRUE(ping(kPeerLink, kGuestNs)); // forwarded outside the tunnel: no rule yet
+
+    firewall(true, kRuleNames.mid(0, 4));
+    EXPECT_TRUE(ping(kTunnelHost, kGuestNs));
+    EXPECT_FALSE(ping(kPeerLink, kGuestNs));
+    EXPECT_GT(counter(QStringLiteral("drop comment \"Talvik-KillSwitch\""), QStringLiteral("forward")), 0);
+
+    // Leak protection alone: the guest's DNS is dropped on its way through.
+    firewall(false, kRuleNames.mid(0, 4));
+    firewall(true, kRuleNames.mid(4));
+    ASSERT_TRUE(ping(kPeerLink, kGuestNs));
+    const qint64 before = counter(QStringLiteral("comment \"Talvik-BlockDNS-UDP\""), QStringLiteral("dns"));
+    sendDns(kPeerLink, kGuestNs);
+    EXPECT_GT(counter(QStringLiteral("comment \"Talvik-BlockDNS-UDP\""), QStringLiteral("dns")), before);
+
+    // The tunnel goes while the kill switch holds: nothing of the guest leaves.
+    firewall(true, kRuleNames.mid(0, 4));
+    call(QStringLiteral("stop"));
+    EXPECT_FALSE(ping(kPeerLink, kGuestNs));
+    EXPECT_FALSE(ping(kTunnelHost, kGuestNs));
+}
+
+TEST_F(HelperTunnel, KillSwitchKeepsIpv6NeighbourDiscoveryForAnIpv6Endpoint)
+{
+    startTunnel(kEndpointV6);
+    ASSERT_TRUE(ping(kTunnelHost));
+    firewall(true, kRuleNames.mid(0, 4));
+    EXPECT_TRUE(ping(kTunnelHost));
+
+    // The endpoint's neighbour entry must be learnt again, under the kill switch.
+    const RunResult flushed = inClient({QStringLiteral("ip"), QStringLiteral("-6"), QStringLiteral("neigh"),
+                                        QStringLiteral("flush"), QStringLiteral("dev"), QStringLiteral("veth0")});
+    ASSERT_EQ(flushed.exitCode, 0) << flushed.output.toStdString();
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_GT(counter(QStringLiteral("ip6 hoplimit 255")), 0);
+}
+
+TEST_F(HelperTunnel, FailedStartOpensNoTransportException)
+{
+    firewall(true, kRuleNames.mid(0, 1));
+    // Host bits in a network make the route batch fail after the daemon ran.
+    QString broken = config();
+    broken.replace(QStringLiteral("AllowedIPs = 0.0.0.0/0"), QStringLiteral("AllowedIPs = 10.1.2.3/8"));
+    EXPECT_THROW(call(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), broken}}), TunnelPluginError);
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("no_connection"));
+
+    // The table is rendered again; the endpoint of the failed start is not in it.
+    firewall(true, kRuleNames.mid(3, 1));
+    const RunResult listing = inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("table"),
+                                        QStringLiteral("inet"), QStringLiteral("talvik")});
+    EXPECT_TRUE(listing.output.contains(QStringLiteral("Talvik-AllowDHCP"))) << listing.output.toStdString();
+    EXPECT_FALSE(listing.output.contains(QStringLiteral("203.0.113.1"))) << listing.output.toStdString();
+    EXPECT_EQ(tunnelRules(), 0);
+}
+
+TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
+{
+    startTunnel();
+    ASSERT_EQ(tunnelRules(), 1);
+    ::kill(static_cast<pid_t>(m_helper.processId()), SIGKILL);
+    ASSERT_TRUE(m_helper.waitForFinished(10000));
+    // Its policy rule outlives it; the adapter goes with its daemon.
+    ASSERT_EQ(tunnelRules(), 1);
+
+    startHelper();
+    m_events.clear();
+    startTunnel();
+    EXPECT_EQ(m_events.filter(QStringLiteral("no_connection")), QStringList {}) << m_events.join(u' ').toStdString();
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_EQ(tunnelRules(), 1);
 }
 
 TEST_F(HelperTunnel, KilledDaemonIsReportedAsLost)

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvik::helper {
@@ -119,7 +122,7 @@ TEST_F(HelperSocket, ErrorAnswersBecomePluginErrors)
         talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-Everything")));
         ADD_FAILURE() << "unknown rule accepted";
     } catch (const TunnelPluginError &error) {
-        EXPECT_STREQ(error.what(), "firewall.add failed: unknown firewall rule \"Talvik-Everything\"");
+        EXPECT_STREQ(error.what(), "firewall.add failed: unknown firewall rule");
     }
 
     m_runner.failing.insert(QStringLiteral("nft"), "Error: Could not process rule: Operation not permitted");
@@ -131,12 +134,10 @@ TEST_F(HelperSocket, ErrorAnswersBecomePluginErrors)
     }
     EXPECT_TRUE(m_firewall->active().isEmpty());
 
-    EXPECT_NE(failureOf(m_client->request(QStringLiteral("reboot"), {})).find("unknown method \"reboot\""),
-              std::string::npos);
-    EXPECT_NE(failureOf(m_client->request(QStringLiteral("initialize"),
-                                          {{QStringLiteral("localizedDescription"), QStringLiteral("eth0")}}))
-                  .find("not \"eth0\""),
-              std::string::npos);
+    EXPECT_EQ(failureOf(m_client->request(QStringLiteral("reboot"), {})), "reboot failed: unknown method");
+    EXPECT_EQ(failureOf(m_client->request(QStringLiteral("initialize"),
+                                          {{QStringLiteral("localizedDescription"), QStringLiteral("eth0")}})),
+              "initialize failed: the adapter is named Talvik0");
 }
 
 TEST_F(HelperSocket, RefusedConfigurationRunsNothingAndReportsNoConnection)
@@ -213,8 +214,7 @@ TEST_F(HelperSocket, MalformedRequestsGetErrorAnswers)
         {"{\"method\":\"stage\"}\n", QStringLiteral("request needs an integer \"id\"")},
         {"{\"id\":1.5,\"method\":\"stage\"}\n", QStringLiteral("request needs an integer \"id\"")},
         {"{\"id\":3}\n", QStringLiteral("request needs a \"method\"")},
-        {"{\"id\":4,\"method\":\"start\",\"args\":{\"wgQuickConfig\":7}}\n",
-         QStringLiteral("argument \"wgQuickConfig\" must be text")},
+        {"{\"id\":4,\"method\":\"start\",\"args\":{\"wgQuickConfig\":7}}\n", QStringLiteral("every argument must be text")},
         {"{\"id\":5,\"method\":\"start\",\"args\":[]}\n", QStringLiteral("\"args\" must be an object")},
         {QByteArray(70 * 1024, 'x'), QStringLiteral("request larger than 64 KiB")},
     };
@@ -226,10 +226,181 @@ TEST_F(HelperSocket, MalformedRequestsGetErrorAnswers)
     EXPECT_TRUE(m_runner.commands.isEmpty());
 }
 
-TEST_F(HelperSocket, SocketIsNotOpenToOthers)
+// Collects what the helper logs while it lives.
+class LogCapture {
+public:
+    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::collect); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QString text() const { return s_lines.join(u'\n'); }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines.append(message); }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
 {
-    const QFile::Permissions permissions = QFile::permissions(m_path);
-    EXPECT_FALSE(permissions & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
+    LogCapture log;
+    // Every place a caller's text could come back: method, argument names,
+    // rule and adapter names, and a configuration line without its
+    // separator (the key's text up to its "=" reads as a key name).
+    const QString key = kPrivateKey;
+    const QString config = QStringLiteral("[Interface]\nPrivateKey %1\nAddress = 10.0.0.2/32\n[Peer]\nPublicKey = %2\n"
+                                          "AllowedIPs = 0.0.0.0/0\nEndpoint = 203.0.113.1:51820\n")
+                               .arg(key, kPublicKey);
+    auto request = [](const QString &method, const QJsonObject &arguments) {
+        const QJsonObject object {{QStringLiteral("id"), 1}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
+        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    };
+    const QList<QByteArray> lines {
+        request(QStringLiteral("PrivateKey ") + key, {}),
+        request(QStringLiteral("stage"), {{key, 1}}),
+        request(QStringLiteral("firewall.add"), {{QStringLiteral("rule"), key}}),
+        request(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
+        request(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
+    };
+    QString answers;
+    for (const QByteArray &line : lines) {
+        const QJsonObject answer = rawAnswer(m_path, line);
+        EXPECT_EQ(answer.value(QStringLiteral("ok")), QJsonValue(false)) << line.left(60).toStdString();
+        answers += QString::fromUtf8(QJsonDocument(answer).toJson()) + u'\n';
+    }
+    ASSERT_EQ(m_tunnel->stage(), QStringLiteral("no_connection"));
+    const QString detail = m_tunnel->stageDetail(); // also the broadcast's detail
+    for (const QString &seen : {answers, log.text(), detail}) {
+        for (qsizetype start = 0; start + 8 <= key.size(); ++start)
+            ASSERT_FALSE(seen.contains(key.mid(start, 8))) << seen.toStdString();
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("request firewall.add"))) << log.text().toStdString();
+}
+
+TEST_F(HelperSocket, RefusedConnectionsAreFreedAtOnce)
+{
+    startHelper({4242});
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject answer = rawAnswer(m_path, "{\"id\":1,\"method\":\"stage\"}\n");
+        EXPECT_TRUE(answer.value(QStringLiteral("error")).toString().contains(QStringLiteral("is not allowed")));
+    }
+    // Nothing of them is left once the event loop has turned.
+    EXPECT_TRUE(spinUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_server->findChildren<QLocalSocket *>().isEmpty();
+    }));
+}
+
+TEST_F(HelperSocket, EventReachesEverySubscriberWhenAWriteFailsOnTheWay)
+{
+    // Raw subscribers, one of which is gone before the event is written:
+    // the write to it fails in the middle of the broadcast.
+    // Enough of them that the connection table's buckets collide.
+    constexpr int kSubscribers = 40;
+    std::vector<std::unique_ptr<QLocalSocket>> subscribers;
+    for (int i = 0; i < kSubscribers; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(m_path);
+        ASSERT_TRUE(socket->waitForConnected(2000));
+        socket->write("{\"id\":1,\"method\":\"subscribe\"}\n");
+        socket->flush();
+        ASSERT_TRUE(spinUntil([&socket] { return socket->canReadLine(); }));
+        socket->readAll();
+        subscribers.push_back(std::move(socket));
+    }
+    for (int i = 0; i < kSubscribers; i += 2)
+        subscribers[i]->abort();
+    // The helper has not yet seen them go: no event loop turn in between.
+    emit m_tunnel->stageChanged(QStringLiteral("connecting"), QString());
+    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
+    for (int i = 1; i < kSubscribers; i += 2) {
+        QByteArray received;
+        ASSERT_TRUE(spinUntil([&] {
+            received += subscribers[i]->readAll();
+            return received.count('\n') >= 2;
+        })) << i << received.toStdString();
+        EXPECT_TRUE(received.contains("\"code\":\"connected\"")) << received.toStdString();
+    }
+}
+
+TEST_F(HelperSocket, SocketIsOwnedByTheHelperAndOpenToOneGroupAtMost)
+{
+    struct Case {
+        const char *name;
+        QSet<uint> allowed;
+        std::optional<uint> group;
+        bool needsRoot;
+        std::optional<gid_t> expectedGroup; // nullopt: owner only
+    };
+    const passwd *nobody = getpwnam("nobody");
+    const QList<Case> cases {
+        {"root only", {0}, std::nullopt, false, std::nullopt},
+        {"configured group", {0, 4242}, 4321, true, 4321},
+        {"single user, its primary group", {0, 65534}, std::nullopt, true,
+         nobody ? std::optional<gid_t>(nobody->pw_gid) : std::nullopt},
+        {"several users, no group", {0, 4242, 4343}, std::nullopt, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        HelperOptions options;
+        options.socketPath = m_path;
+        options.allowedUids = c.allowed;
+        options.socketGroup = c.group;
+        m_server.reset();
+        m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
+        m_server->listen();
+        struct stat status {};
+        ASSERT_EQ(lstat(QFile::encodeName(m_path).constData(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_uid, geteuid()) << c.name;
+        EXPECT_EQ(status.st_mode & 0777, c.expectedGroup ? 0660u : 0600u) << c.name;
+        if (c.expectedGroup) {
+            EXPECT_EQ(status.st_gid, *c.expectedGroup) << c.name;
+        }
+    }
+}
+
+TEST_F(HelperSocket, RefusesASocketDirectoryOthersCouldChange)
+{
+    m_server.reset();
+    struct Case {
+        const char *name;
+        std::function<QString(const QString &)> prepare; // makes the directory, returns its path
+        const char *refusal;
+        bool needsRoot;
+    };
+    const QList<Case> cases {
+        {"writable by all", [](const QString &dir) { chmod(QFile::encodeName(dir).constData(), 0777); return dir; },
+         "is writable by others", false},
+        {"writable by its group", [](const QString &dir) { chmod(QFile::encodeName(dir).constData(), 0770); return dir; },
+         "is writable by others", false},
+        {"a symlink", [](const QString &dir) {
+             const QString link = dir + QStringLiteral("-link");
+             QFile::link(dir, link);
+             return link;
+         },
+         "a symlink is refused", false},
+        {"owned by another user", [](const QString &dir) {
+             [[maybe_unused]] const int changed = chown(QFile::encodeName(dir).constData(), 65534, 65534);
+             return dir;
+         },
+         "is not owned by root", true},
+    };
+    for (const Case &c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        const QString dir = m_dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkdir(dir)) << c.name;
+        chmod(QFile::encodeName(dir).constData(), 0755);
+        HelperOptions options;
+        options.socketPath = c.prepare(dir) + QStringLiteral("/helper.sock");
+        Server server(options, *m_tunnel, *m_firewall);
+        try {
+            server.listen();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const OptionsError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << c.name << ": " << error.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/helper.sock"))) << c.name;
+    }
 }
 
 // A hand-written helper that answers two requests in the opposite order.

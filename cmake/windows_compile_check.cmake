@@ -1,4 +1,5 @@
-# Compiles every Windows-only source with the MinGW-w64 cross compiler at
+# Compiles every Windows-only source, and every source with a Windows-only
+# branch (#ifdef Q_OS_WIN or _WIN32), with the MinGW-w64 cross compiler at
 # syntax level: a typo, a wrong Windows API signature or a missing include in
 # code that the Linux build never compiles fails here. Nothing is linked or
 # run. Run as `cmake -P` with:
@@ -22,6 +23,14 @@ endif()
 
 file(GLOB platform_sources "${SOURCE_DIR}/src/platform/windows/*.cpp")
 list(APPEND platform_sources ${SOURCES})
+# Files built everywhere whose Windows branches only a Windows build sees.
+file(GLOB_RECURSE all_sources "${SOURCE_DIR}/src/*.cpp")
+foreach(source IN LISTS all_sources)
+    file(STRINGS "${source}" windows_lines REGEX "^#[ \t]*(if|elif).*(Q_OS_WIN|_WIN32)")
+    if(windows_lines)
+        list(APPEND platform_sources "${source}")
+    endif()
+endforeach()
 list(REMOVE_DUPLICATES platform_sources)
 list(SORT platform_sources)
 if(NOT platform_sources)

@@ -55,7 +55,17 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
+; A running client keeps its files in use and its firewall changes in force.
+!macro CloseClient
+  nsExec::Exec '"$SYSDIR\taskkill.exe" /F /IM talvik.exe'
+  Pop $0
+!macroend
+
 Section "${PRODUCT}"
+  ; A client closed with its kill switch on leaves outbound traffic blocked
+  ; until it starts again: the firewall is put back now.
+  !insertmacro CloseClient
+  Call RestoreFirewallPolicy
   SetOutPath "$INSTDIR"
   File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -82,7 +92,8 @@ SectionEnd
 ; Puts back the firewall policies that the kill switch saved before it set
 ; outbound traffic to "block". Each line of the file is what follows
 ; "netsh advfirewall set"; only lines naming a profile's firewall policy run.
-Function un.RestoreFirewallPolicy
+!macro RestoreFirewallPolicyFunction UN
+Function ${UN}RestoreFirewallPolicy
   ClearErrors
   FileOpen $1 "$APPDATA\Talvik\firewall-policy.txt" r
   IfErrors done
@@ -99,12 +110,12 @@ Function un.RestoreFirewallPolicy
     ${If} $3 == "$\r"
       StrCpy $2 $2 -1
     ${EndIf}
+    ; The line's start, as long as each of the three accepted prefixes.
     StrCpy $3 $2 29
     StrCpy $4 $2 30
-    StrCpy $5 $2 28
     ${If} $3 == "domainprofile firewallpolicy "
     ${OrIf} $4 == "privateprofile firewallpolicy "
-    ${OrIf} $5 == "publicprofile firewallpolicy "
+    ${OrIf} $3 == "publicprofile firewallpolicy "
       !insertmacro Netsh "advfirewall set $2"
     ${EndIf}
     Goto loop
@@ -112,8 +123,12 @@ Function un.RestoreFirewallPolicy
     FileClose $1
   done:
 FunctionEnd
+!macroend
+!insertmacro RestoreFirewallPolicyFunction ""
+!insertmacro RestoreFirewallPolicyFunction "un."
 
 Section "Uninstall"
+  !insertmacro CloseClient
   ; The tunnel service first, so nothing holds the tunnel while the
   ; protections go.
   ${If} ${FileExists} "$PROGRAMFILES64\AmneziaWG\amneziawg.exe"

@@ -255,8 +255,8 @@ TEST(SecurityService, CommandFailuresAndStoreFailuresAreSilent)
     // policies unknown the outbound default is left alone.
     windows.runner.setResponder([](const RecordingProcessRunner::Call &) { return ProcessResult {}; });
     test::waitFor(windows.security.applyOnConnect());
-    EXPECT_EQ(commandLines(windows.runner),
-              kDeletions + QStringList {kKillSwitchRules.at(0), kKillSwitchRules.at(1)} + kKillSwitchRules.mid(7));
+    const QStringList tried = kDeletions + kKillSwitchRules.mid(0, 2) + kKillSwitchRules.mid(7);
+    EXPECT_EQ(commandLines(windows.runner), tried);
     EXPECT_FALSE(QFile::exists(windows.policyFile()));
 
     MemorySecureStore &store = windows.store;

@@ -163,7 +163,7 @@ QCoro::Task<> NetshFirewall::disableKillSwitch()
         const ProcessResult result = co_await netsh(restore);
         restored = restored && result.started && result.exitCode == 0;
     }
-    if (restored)
+    if (restored && !saved.isEmpty())
         m_policies.clear();
     const QString forgetTunnel = deleteArguments(tunnelServiceRuleName());
     co_await netsh(forgetTunnel);

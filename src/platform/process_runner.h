@@ -14,6 +14,11 @@ struct ProcessOptions {
     // end; the result then carries no exit code and no output. For programs
     // that must outlive the caller (an installer replacing it).
     bool detached = false;
+    // When not empty: the whole argument text of the command line, handed to
+    // the program exactly as written instead of being quoted from the
+    // argument list (Windows programs such as netsh parse their command line
+    // themselves). Elsewhere it is split like a shell would split it.
+    QString nativeArguments {};
 };
 
 struct ProcessResult {

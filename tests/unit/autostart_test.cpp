@@ -18,6 +18,7 @@ namespace {
 
 const QString kExecutable = QStringLiteral("C:\\Apps\\Client\\client.exe");
 const QString kRunKey = QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kReg = QStringLiteral("C:\\Windows\\System32\\reg.exe");
 
 QStringList regAdd(const QString &data)
 {
@@ -37,7 +38,7 @@ protected:
 
     MemoryPreferencesStore preferences;
     RecordingProcessRunner runner;
-    RegistryAutostartEntry entry {runner};
+    RegistryAutostartEntry entry {runner, kReg};
     AutostartService service {preferences, entry, kExecutable};
 };
 
@@ -73,10 +74,26 @@ TEST_F(WindowsAutostart, ReconcileRunsRegWithTheExactArguments)
         store(AutostartService::kStartMinimizedKey, c.startMinimized);
         reconcile();
         ASSERT_EQ(runner.calls().size(), 1);
-        EXPECT_EQ(runner.calls()[0].program, QStringLiteral("reg"));
+        EXPECT_EQ(runner.calls()[0].program, kReg);
         EXPECT_EQ(runner.calls()[0].arguments, c.arguments)
             << c.arguments.join(QLatin1Char('|')).toStdString();
     }
+}
+
+// Qt names the running executable with forward slashes, also on Windows; the
+// Run value is read as a command line and must carry backslashes.
+TEST(WindowsAutostartPath, TheRunValueCarriesBackslashes)
+{
+    MemoryPreferencesStore preferences;
+    preferences.setBoolean(AutostartService::kAutoStartKey, true);
+    preferences.setBoolean(AutostartService::kStartMinimizedKey, true);
+    RecordingProcessRunner runner;
+    RegistryAutostartEntry entry {runner, kReg};
+    AutostartService service {preferences, entry, QStringLiteral("C:/Program Files/Talvik VPN/talvik.exe")};
+    talvik::test::waitFor(service.reconcile());
+    ASSERT_EQ(runner.calls().size(), 1);
+    EXPECT_EQ(runner.calls()[0].arguments,
+              regAdd(QStringLiteral("\"C:\\Program Files\\Talvik VPN\\talvik.exe\" --minimized")));
 }
 
 TEST_F(WindowsAutostart, FailedRegCommandsPassSilently)

@@ -1,4 +1,7 @@
+#include "fake_folder_security.h"
+#include "l10n/l10n.h"
 #include "platform/fake/recording_process_runner.h"
+#include "platform/windows/protected_folder.h"
 #include "platform/windows/service_tunnel_plugin.h"
 
 #include "wait_for.h"
@@ -14,7 +17,8 @@ using namespace talvik;
 
 namespace {
 
-const QString kTool = QStringLiteral("C:/tools/amneziawg.exe");
+const QString kTool = QStringLiteral("C:\\Program Files\\AmneziaWG\\amneziawg.exe");
+const QString kSc = QStringLiteral("C:\\Windows\\System32\\sc.exe");
 
 ProcessResult scQuery(const char *state)
 {
@@ -48,26 +52,35 @@ TEST(ServiceTunnelPlugin, StageComesFromTheServiceManagersState)
 struct ServiceTunnelPluginTest : ::testing::Test {
     QTemporaryDir directory;
     RecordingProcessRunner runner;
-    ServiceTunnelPlugin plugin {runner, {kTool, directory.path() + "/tunnel"}};
-    QString configFile() const { return directory.path() + "/tunnel/Talvik0.conf"; }
+    test::FakeFolderSecurity security;
+    QString dataFolder() const { return directory.path() + "/data"; }
+    QString tunnelFolder() const { return dataFolder() + "/tunnel"; }
+    QString configFile() const { return tunnelFolder() + "/Talvik0.conf"; }
+    ServiceTunnelPlugin plugin {runner, security, {kTool, kSc, dataFolder()}};
 };
 
-TEST_F(ServiceTunnelPluginTest, StartProtectsTheDirectoryWritesTheConfigurationAndInstallsTheService)
+TEST_F(ServiceTunnelPluginTest, StartProtectsTheFoldersWritesTheConfigurationAndInstallsTheService)
 {
     test::waitFor(
         plugin.request("initialize", {{"localizedDescription", "Talvik0"}, {"win32ServiceName", "Talvik0"}}));
+    // Created with the descriptor from the start; on the next use, reset to it.
+    const QString descriptor = "O:BAG:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    EXPECT_EQ(protected_folder::descriptor(), descriptor);
+    EXPECT_EQ(security.calls, QStringList({"create " + dataFolder() + " " + descriptor,
+                                           "create " + tunnelFolder() + " " + descriptor}));
+    security.calls.clear();
+    test::waitFor(plugin.request("initialize", {}));
+    EXPECT_EQ(security.calls, QStringList({"secure " + dataFolder() + " " + descriptor,
+                                           "secure " + tunnelFolder() + " " + descriptor}));
+
     test::waitFor(
         plugin.request("start", {{"serverAddress", "203.0.113.5"}, {"wgQuickConfig", "[Interface]\nkey\n"}}));
-
     const QList<RecordingProcessRunner::Call> &calls = runner.calls();
-    ASSERT_EQ(calls.size(), 3);
-    EXPECT_EQ(calls[0].program, "icacls");
-    EXPECT_EQ(calls[0].arguments,
-              QStringList({directory.path() + "/tunnel", "/inheritance:r", "/grant:r", "*S-1-5-18:(OI)(CI)F",
-                           "/grant:r", "*S-1-5-32-544:(OI)(CI)F"}));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].program, kTool);
+    EXPECT_EQ(calls[0].arguments, QStringList({"/uninstalltunnelservice", "Talvik0"}));
     EXPECT_EQ(calls[1].program, kTool);
-    EXPECT_EQ(calls[1].arguments, QStringList({"/uninstalltunnelservice", "Talvik0"}));
-    EXPECT_EQ(calls[2].arguments, QStringList({"/installtunnelservice", configFile()}));
+    EXPECT_EQ(calls[1].arguments, QStringList({"/installtunnelservice", configFile()}));
     for (const auto &call : calls)
         EXPECT_TRUE(call.options.hiddenWindow);
     QFile written(configFile());
@@ -93,10 +106,6 @@ TEST_F(ServiceTunnelPluginTest, FailuresOfTheToolFailTheRequest)
     EXPECT_THROW(test::waitFor(plugin.request("start", {{"wgQuickConfig", "x"}})), TunnelPluginError);
     EXPECT_FALSE(QFile::exists(configFile()));
 
-    runner.setResponder([](const RecordingProcessRunner::Call &) {
-        return ProcessResult {true, 5, {}, "denied"};
-    });
-    EXPECT_THROW(test::waitFor(plugin.request("initialize", {})), TunnelPluginError);
     EXPECT_THROW(test::waitFor(plugin.request("reconnect", {})), TunnelPluginError);
 }
 
@@ -104,7 +113,7 @@ TEST_F(ServiceTunnelPluginTest, ServiceThatEndsByItselfIsReportedLostOnce)
 {
     const char *state = "2  START_PENDING";
     runner.setResponder([&state](const RecordingProcessRunner::Call &call) {
-        return call.program == "sc" ? scQuery(state) : ProcessResult {true, 0, {}, {}};
+        return call.program == kSc ? scQuery(state) : ProcessResult {true, 0, {}, {}};
     });
     plugin.setPollInterval(std::chrono::milliseconds(5));
     QSignalSpy events(&plugin, &TunnelPlugin::stageEvent);
@@ -127,7 +136,7 @@ TEST_F(ServiceTunnelPluginTest, ServiceThatEndsByItselfIsReportedLostOnce)
 TEST_F(ServiceTunnelPluginTest, OwnStopIsNotReportedAsLoss)
 {
     runner.setResponder([](const RecordingProcessRunner::Call &call) {
-        return call.program == "sc" ? scQuery("1  STOPPED") : ProcessResult {true, 0, {}, {}};
+        return call.program == kSc ? scQuery("1  STOPPED") : ProcessResult {true, 0, {}, {}};
     });
     plugin.setPollInterval(std::chrono::milliseconds(5));
     test::waitFor(plugin.request("initialize", {}));
@@ -135,6 +144,48 @@ TEST_F(ServiceTunnelPluginTest, OwnStopIsNotReportedAsLoss)
     test::waitFor(plugin.request("stop", {}));
     QSignalSpy events(&plugin, &TunnelPlugin::stageEvent);
     EXPECT_FALSE(events.wait(50));
+}
+
+// Any user may create folders under the program-data folder: one that is
+// there already and belongs to somebody else, or that leads somewhere else,
+// is refused, and nothing is written into it.
+TEST_F(ServiceTunnelPluginTest, ForeignOrLinkedFoldersAreRefused)
+{
+    struct Case {
+        const char *name;
+        QString folder;
+        QString owner;
+        bool reparsePoint;
+    };
+    const QString user = "S-1-5-21-1004336348-1177238915-682003330-1001";
+    const Case cases[] = {
+        {"data folder of a user", dataFolder(), user, false},
+        {"tunnel folder of a user", tunnelFolder(), user, false},
+        {"data folder is a junction", dataFolder(), "S-1-5-32-544", true},
+        {"owner unreadable", dataFolder(), "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(tunnelFolder()));
+        security = {};
+        security.owners.insert(c.folder, c.owner);
+        if (c.reparsePoint)
+            security.reparsePoints << c.folder;
+        // The user reads why, in the current language.
+        detail::setCurrentLanguage(AppLanguage::Russian);
+        try {
+            test::waitFor(plugin.request("initialize", {}));
+            ADD_FAILURE() << "the folder was used";
+        } catch (const TunnelPluginError &error) {
+            EXPECT_EQ(QString::fromStdString(error.what()),
+                      QString("Папке %1 нельзя доверять: она принадлежит другому пользователю или ведёт в другое "
+                              "место. Удалите её и подключитесь снова.")
+                          .arg(c.folder));
+        }
+        detail::setCurrentLanguage(AppLanguage::English);
+        // The refused folder's access list is never touched.
+        EXPECT_FALSE(security.calls.contains("secure " + c.folder + " " + protected_folder::descriptor()));
+    }
 }
 
 } // namespace

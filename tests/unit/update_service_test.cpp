@@ -24,6 +24,7 @@ using namespace talvik::test;
 namespace {
 
 const QString kDomain = QStringLiteral("example.com");
+const QString kPowerShell = QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
 
 // Serves one file over plain HTTP in two parts a moment apart, with or without
 // announcing its length; or answers with another status (and a Location).
@@ -106,7 +107,7 @@ TEST(UpdateSource, OnlyHttpsFromTheDomainOrItsSubdomainsIsTrusted)
 
 TEST(UpdateSource, DirectAddressOrTheSiteFileOfThePlatform)
 {
-    const SetupInstaller windows;
+    const SetupInstaller windows {kPowerShell};
     const PackageInstaller linux;
     const VersionInfo direct(QStringLiteral("2.0.0"), QStringLiteral("https://cdn.example.com/s.exe"), false);
     const VersionInfo empty(QStringLiteral("2.0.0"), QString(), false);
@@ -121,12 +122,12 @@ TEST(UpdateSource, DirectAddressOrTheSiteFileOfThePlatform)
 
 TEST(InstallerCommands, PowerShellGetsTheSingleQuotedPathAndApt)
 {
-    const SetupInstaller windows;
+    const SetupInstaller windows {kPowerShell};
     const QString path = windows.localPath(QStringLiteral("C:\\Users\\O'Brien\\AppData\\Local\\Temp"));
     EXPECT_EQ(path, QStringLiteral("C:\\Users\\O'Brien\\AppData\\Local\\Temp\\Talvik-Setup.exe"));
     EXPECT_EQ(windows.command(path),
               (InstallerCommand {
-                  QStringLiteral("powershell"),
+                  kPowerShell,
                   {QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"), QStringLiteral("-Command"),
                    QStringLiteral("Start-Process -FilePath "
                                   "'C:\\Users\\O''Brien\\AppData\\Local\\Temp\\Talvik-Setup.exe' "
@@ -282,7 +283,7 @@ protected:
 
     FixedSystemInfo system;
     RecordingProcessRunner runner;
-    SetupInstaller installer;
+    SetupInstaller installer {kPowerShell};
     QList<int> exitCodes;
     QList<DownloadCall> downloads;
     QList<double> downloadProgress;
@@ -317,7 +318,7 @@ TEST_F(Install, ShutsTheTunnelDownDownloadsWaitsAtFullAndStartsTheElevatedInstal
     advance(1ms);
     EXPECT_FALSE(service->installing());
     ASSERT_EQ(runner.calls().size(), 1);
-    EXPECT_EQ(runner.calls()[0].program, QStringLiteral("powershell"));
+    EXPECT_EQ(runner.calls()[0].program, kPowerShell);
     EXPECT_EQ(runner.calls()[0].arguments, installer.command(downloads[0].path).arguments);
     EXPECT_TRUE(runner.calls()[0].options.detached);
     EXPECT_EQ(exitCodes, QList<int>({0}));

@@ -19,10 +19,11 @@ TEST(AdapterStatistics, RunsThePowerShellScriptAndParsesItsOutput)
     runner.setResponder([](const RecordingProcessRunner::Call &) {
         return ProcessResult {true, 0, QByteArray(" 123456 7890\r\n"), {}};
     });
-    PowerShellAdapterStats stats(runner);
+    const QString powershell = QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+    PowerShellAdapterStats stats(runner, powershell);
     EXPECT_EQ(test::waitFor(stats.read()), (AdapterTraffic {123456, 7890}));
     ASSERT_EQ(runner.calls().size(), 1);
-    EXPECT_EQ(runner.calls()[0].program, QStringLiteral("powershell"));
+    EXPECT_EQ(runner.calls()[0].program, powershell);
     EXPECT_EQ(runner.calls()[0].arguments,
               QStringList({"-NoProfile", "-NonInteractive", "-Command",
                            "$s=Get-NetAdapterStatistics -Name 'Talvik0' -EA SilentlyContinue; "

@@ -187,6 +187,14 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>The DNS setting contains characters that are not allowed. Change it in the settings.</translation>
     </message>
+    <message id="vpn_error_tunnel_folder_untrusted">
+        <source>The folder %1 cannot be trusted: it belongs to another user or leads somewhere else. Remove it, then connect again.</source>
+        <translation>The folder %1 cannot be trusted: it belongs to another user or leads somewhere else. Remove it, then connect again.</translation>
+    </message>
+    <message id="vpn_error_tunnel_folder_unprepared">
+        <source>The folder %1 could not be prepared for the tunnel.</source>
+        <translation>The folder %1 could not be prepared for the tunnel.</translation>
+    </message>
     <message id="vpn_error_session_expired">
         <source>Session expired. Please sign in again.</source>
         <translation>Session expired. Please sign in again.</translation>

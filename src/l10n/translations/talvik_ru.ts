@@ -195,6 +195,14 @@
         <source>The DNS setting contains characters that are not allowed. Change it in the settings.</source>
         <translation>Настройка DNS содержит недопустимые символы. Измените её в настройках.</translation>
     </message>
+    <message id="vpn_error_tunnel_folder_untrusted">
+        <source>The folder %1 cannot be trusted: it belongs to another user or leads somewhere else. Remove it, then connect again.</source>
+        <translation>Папке %1 нельзя доверять: она принадлежит другому пользователю или ведёт в другое место. Удалите её и подключитесь снова.</translation>
+    </message>
+    <message id="vpn_error_tunnel_folder_unprepared">
+        <source>The folder %1 could not be prepared for the tunnel.</source>
+        <translation>Не удалось подготовить папку %1 для туннеля.</translation>
+    </message>
     <message id="vpn_error_session_expired">
         <source>Session expired. Please sign in again.</source>
         <translation>Сессия истекла. Войдите снова.</translation>

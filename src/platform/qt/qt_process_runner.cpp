@@ -1,6 +1,7 @@
 #include "platform/qt/qt_process_runner.h"
 
 #include "platform/hidden_window.h"
+#include "platform/native_arguments.h"
 
 #include <QCoroSignal>
 #include <QProcess>
@@ -46,6 +47,8 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     QProcess process;
     if (options.hiddenWindow)
         runWithoutWindow(process);
+    if (!options.nativeArguments.isEmpty())
+        setNativeArguments(process, options.nativeArguments, arguments);
     if (options.detached) {
         process.setProgram(program);
         process.setArguments(arguments);

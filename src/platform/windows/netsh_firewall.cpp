@@ -1,13 +1,40 @@
 #include "platform/windows/netsh_firewall.h"
 
+#include "app/logging/log_categories.h"
 #include "platform/process_runner.h"
+
+#include <QRegularExpression>
+
+#include <array>
 
 namespace talvik {
 
-QString NetshFirewall::addCommand(FirewallRule rule)
+namespace {
+
+const std::array<QLatin1String, 3> kProfiles {QLatin1String("domainprofile"), QLatin1String("privateprofile"),
+                                              QLatin1String("publicprofile")};
+
+// Every address but 1.0.0.1, 1.1.1.1, 8.8.4.4 and 8.8.8.8 (the resolvers
+// that leak protection allows), and every IPv6 address.
+const QLatin1String kAllButAllowedResolvers(
+    "0.0.0.0-1.0.0.0,1.0.0.2-1.1.1.0,1.1.1.2-8.8.4.3,8.8.4.5-8.8.8.7,8.8.8.9-255.255.255.255,"
+    "::-ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+
+} // namespace
+
+NetshFirewall::NetshFirewall(ProcessRunner &runner, QString netsh, QString tunnelTool,
+                             FirewallPolicyStore policies)
+    : m_runner(runner)
+    , m_netsh(std::move(netsh))
+    , m_tunnelTool(std::move(tunnelTool))
+    , m_policies(policies)
 {
-    const QString prefix = QStringLiteral("netsh advfirewall firewall add rule name=\"%1\" dir=out ")
-                               .arg(firewallRuleName(rule));
+}
+
+QString NetshFirewall::addArguments(FirewallRule rule)
+{
+    const QString prefix
+        = QStringLiteral("advfirewall firewall add rule name=\"%1\" dir=out ").arg(firewallRuleName(rule));
     switch (rule) {
     case FirewallRule::KillSwitch:
         return prefix + QStringLiteral("action=block enable=yes");
@@ -18,44 +45,128 @@ QString NetshFirewall::addCommand(FirewallRule rule)
     case FirewallRule::AllowDhcp:
         return prefix + QStringLiteral("action=allow protocol=UDP localport=68 remoteport=67 enable=yes");
     case FirewallRule::BlockDnsUdp:
-        return prefix + QStringLiteral("action=block protocol=UDP remoteport=53 enable=yes");
+        return prefix + QStringLiteral("action=block protocol=UDP remoteport=53 remoteip=%1 enable=yes")
+                            .arg(kAllButAllowedResolvers);
     case FirewallRule::BlockDnsTcp:
-        return prefix + QStringLiteral("action=block protocol=TCP remoteport=53 enable=yes");
+        return prefix + QStringLiteral("action=block protocol=TCP remoteport=53 remoteip=%1 enable=yes")
+                            .arg(kAllButAllowedResolvers);
     case FirewallRule::BlockDnsAllow:
         break;
     }
     return prefix + QStringLiteral("action=allow remoteip=1.1.1.1,8.8.8.8,1.0.0.1,8.8.4.4 enable=yes");
 }
 
-QString NetshFirewall::deleteCommand(FirewallRule rule)
+QString NetshFirewall::deleteArguments(const QString &ruleName)
 {
-    return QStringLiteral("netsh advfirewall firewall delete rule name=\"%1\"").arg(firewallRuleName(rule));
+    return QStringLiteral("advfirewall firewall delete rule name=\"%1\"").arg(ruleName);
+}
+
+QString NetshFirewall::tunnelServiceRuleName()
+{
+    return QStringLiteral("Talvik-AllowTunnelService");
+}
+
+QString NetshFirewall::addTunnelServiceArguments(const QString &tunnelTool)
+{
+    return QStringLiteral("advfirewall firewall add rule name=\"%1\" dir=out action=allow program=\"%2\" enable=yes")
+        .arg(tunnelServiceRuleName(), tunnelTool);
+}
+
+QString NetshFirewall::firewallPolicy(const QByteArray &output)
+{
+    // The labels around it are translated; the policy's words are not.
+    static const QRegularExpression policy(
+        QStringLiteral("\\b(BlockInboundAlways|BlockInbound|AllowInbound),(AllowOutbound|BlockOutbound)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = policy.match(QString::fromLocal8Bit(output));
+    return match.hasMatch() ? match.captured(0).toLower() : QString();
+}
+
+QCoro::Task<ProcessResult> NetshFirewall::netsh(QString arguments)
+{
+    ProcessOptions options;
+    options.hiddenWindow = true;
+    options.nativeArguments = std::move(arguments);
+    // The whole command line is the native text; there is no argument list.
+    const QStringList noArguments;
+    try {
+        const ProcessResult result = co_await m_runner.run(m_netsh, noArguments, options);
+        co_return result;
+    } catch (const std::exception &) {
+        // A runner that throws is treated like a program that did not start.
+        co_return ProcessResult {};
+    }
 }
 
 QCoro::Task<> NetshFirewall::addRule(FirewallRule rule)
 {
-    const QString command = addCommand(rule);
-    co_await runHidden(command);
+    if (rule == FirewallRule::KillSwitch) {
+        co_await enableKillSwitch();
+    } else {
+        const QString arguments = addArguments(rule);
+        co_await netsh(arguments);
+    }
 }
 
 QCoro::Task<> NetshFirewall::deleteRule(FirewallRule rule)
 {
-    const QString command = deleteCommand(rule);
-    co_await runHidden(command);
+    const QString arguments = deleteArguments(firewallRuleName(rule));
+    co_await netsh(arguments);
+    if (rule == FirewallRule::KillSwitch)
+        co_await disableKillSwitch();
 }
 
-QCoro::Task<> NetshFirewall::runHidden(QString command)
+QCoro::Task<> NetshFirewall::enableKillSwitch()
 {
-    const QString program = QStringLiteral("cmd");
-    const QStringList arguments{QStringLiteral("/c"), command};
-    ProcessOptions options;
-    options.hiddenWindow = true;
-    try {
-        // The result is deliberately ignored: a missing rule or missing rights
-        // must not stop the remaining commands.
-        co_await m_runner.run(program, arguments, options);
-    } catch (const std::exception &) {
+    // The tunnel's own traffic is let through before anything is blocked.
+    const QString allowTunnel = addTunnelServiceArguments(m_tunnelTool);
+    co_await netsh(allowTunnel);
+
+    // Policies saved by a run that never restored them are the originals;
+    // the current ones may be that run's "block".
+    QStringList saved = m_policies.saved();
+    if (saved.isEmpty()) {
+        for (const QLatin1String profile : kProfiles) {
+            const QString show = QStringLiteral("advfirewall show %1 firewallpolicy").arg(profile);
+            const ProcessResult shown = co_await netsh(show);
+            const QString policy = firewallPolicy(shown.standardOutput);
+            if (policy.isEmpty()) {
+                qCWarning(lcFirewall, "The kill switch is not applied: the %s policy could not be read",
+                          profile.data());
+                co_return;
+            }
+            saved.append(QStringLiteral("%1 firewallpolicy %2").arg(profile, policy));
+        }
+        if (!m_policies.save(saved)) {
+            qCWarning(lcFirewall, "The kill switch is not applied: the policy to restore could not be saved");
+            co_return;
+        }
     }
+    for (const QString &line : std::as_const(saved)) {
+        // "<profile> firewallpolicy <inbound>,<outbound>": the inbound half stays.
+        const QString inbound = line.section(QLatin1Char(' '), 2).section(QLatin1Char(','), 0, 0);
+        const QString block = QStringLiteral("advfirewall set %1 firewallpolicy %2,blockoutbound")
+                                  .arg(line.section(QLatin1Char(' '), 0, 0), inbound);
+        co_await netsh(block);
+    }
+}
+
+QCoro::Task<> NetshFirewall::disableKillSwitch()
+{
+    // The policies come back before the tunnel service loses its rule. They
+    // stay saved until every one of them is back: a failed restore is tried
+    // again at the next removal, the next start or by the uninstaller.
+    bool restored = true;
+    const QStringList saved = m_policies.saved();
+    for (const QString &line : saved) {
+        const QString restore = QStringLiteral("advfirewall set ") + line;
+        const ProcessResult result = co_await netsh(restore);
+        restored = restored && result.started && result.exitCode == 0;
+    }
+    if (restored && !saved.isEmpty())
+        m_policies.clear();
+    const QString forgetTunnel = deleteArguments(tunnelServiceRuleName());
+    co_await netsh(forgetTunnel);
 }
 
 } // namespace talvik

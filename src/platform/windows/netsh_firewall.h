@@ -1,29 +1,62 @@
 #pragma once
 
 #include "platform/firewall.h"
+#include "platform/windows/firewall_policy_store.h"
+
+#include <QStringList>
 
 namespace talvik {
 
 class ProcessRunner;
+struct ProcessResult;
 
-// The rules as Windows Firewall rules: each operation is one `netsh
-// advfirewall` command line run through `cmd /c` without a window. The exit
-// code and output are not looked at.
+// The rules in Windows Firewall through netsh, started by its full path with
+// the argument text handed over exactly as written (netsh reads its own
+// command line; the quoting for argument lists would reach it as `\"`).
+// Rule results are not looked at: a rule that is absent or cannot be added
+// is skipped.
+//
+// The kill switch. Windows Firewall lets a block rule win over every allow
+// rule, so a "block everything" rule would also block the tunnel adapter and
+// cut the user off. Instead the kill switch sets every profile's outbound
+// default to "block" (the inbound default stays as it was) and the allow rules
+// let the tunnel adapter, loopback, DHCP and the tunnel service's own
+// transport through; the policies as they were are saved first and restored
+// exactly when the kill switch is removed, also at the next start after a
+// crash. The rule name Talvik-KillSwitch is still deleted, for clients that
+// added it as a rule.
+//
+// DNS leak protection blocks port 53 to every address but the four allowed
+// resolvers, for the same reason: a block rule covering them would beat the
+// rule that allows them.
 class NetshFirewall final : public Firewall {
 public:
-    explicit NetshFirewall(ProcessRunner &runner) : m_runner(runner) {}
+    // `tunnelTool` is the executable whose traffic carries the tunnel.
+    NetshFirewall(ProcessRunner &runner, QString netsh, QString tunnelTool, FirewallPolicyStore policies);
 
     QCoro::Task<> addRule(FirewallRule rule) override;
     QCoro::Task<> deleteRule(FirewallRule rule) override;
 
-    // The exact command lines.
-    static QString addCommand(FirewallRule rule);
-    static QString deleteCommand(FirewallRule rule);
+    // The argument text of one rule's add and delete commands.
+    static QString addArguments(FirewallRule rule);
+    static QString deleteArguments(const QString &ruleName);
+    // The rule that lets the tunnel service reach its node while outbound
+    // traffic is blocked.
+    static QString tunnelServiceRuleName();
+    static QString addTunnelServiceArguments(const QString &tunnelTool);
+    // The policy ("blockinbound,allowoutbound") in the answer of `show
+    // <profile> firewallpolicy`, in lower case; empty when there is none.
+    static QString firewallPolicy(const QByteArray &output);
 
 private:
-    QCoro::Task<> runHidden(QString command);
+    QCoro::Task<> enableKillSwitch();
+    QCoro::Task<> disableKillSwitch();
+    QCoro::Task<ProcessResult> netsh(QString arguments);
 
     ProcessRunner &m_runner;
+    QString m_netsh;
+    QString m_tunnelTool;
+    FirewallPolicyStore m_policies;
 };
 
 } // namespace talvik

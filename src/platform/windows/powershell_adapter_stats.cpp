@@ -4,11 +4,6 @@
 
 namespace talvik {
 
-QString PowerShellAdapterStats::program()
-{
-    return QStringLiteral("powershell");
-}
-
 QStringList PowerShellAdapterStats::arguments()
 {
     return {QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
@@ -32,7 +27,7 @@ AdapterTraffic PowerShellAdapterStats::parse(const QByteArray &output)
 
 QCoro::Task<AdapterTraffic> PowerShellAdapterStats::read()
 {
-    const QString command = program();
+    const QString command = m_powershell;
     const QStringList args = arguments();
     ProcessOptions options;
     options.hiddenWindow = true;

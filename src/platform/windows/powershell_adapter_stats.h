@@ -15,11 +15,15 @@ class ProcessRunner;
 // there is no such adapter.
 class PowerShellAdapterStats final : public AdapterStats {
 public:
-    explicit PowerShellAdapterStats(ProcessRunner &runner) : m_runner(runner) {}
+    // `powershell` is the full path of powershell.exe.
+    PowerShellAdapterStats(ProcessRunner &runner, QString powershell)
+        : m_runner(runner)
+        , m_powershell(std::move(powershell))
+    {
+    }
 
     QCoro::Task<AdapterTraffic> read() override;
 
-    static QString program();
     static QStringList arguments();
     // The output trimmed and split at " ": with two or more parts, the first
     // two as integers (a part that is not one gives 0); otherwise (0, 0).
@@ -27,6 +31,7 @@ public:
 
 private:
     ProcessRunner &m_runner;
+    QString m_powershell;
 };
 
 } // namespace talvik

@@ -13,7 +13,10 @@ const QString kValueName = QStringLiteral("TalvikVPN");
 
 QString RegistryAutostartEntry::commandLine(const QString &executable, const QStringList &switches)
 {
-    QString data = QLatin1Char('"') + executable + QLatin1Char('"');
+    // Qt names the running executable with forward slashes on every system.
+    QString path = executable;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QString data = QLatin1Char('"') + path + QLatin1Char('"');
     if (!switches.isEmpty())
         data += QLatin1Char(' ') + switches.join(QLatin1Char(' '));
     return data;
@@ -27,7 +30,7 @@ QCoro::Task<> RegistryAutostartEntry::write(QString executable, QStringList swit
                                  QStringLiteral("/d"),  commandLine(executable, switches),
                                  QStringLiteral("/f")};
     // reg's answer is not examined: a refused write passes silently.
-    co_await m_runner.run(QStringLiteral("reg"), arguments, ProcessOptions {.hiddenWindow = true});
+    co_await m_runner.run(m_reg, arguments, ProcessOptions {.hiddenWindow = true});
 }
 
 QCoro::Task<> RegistryAutostartEntry::remove()
@@ -35,7 +38,7 @@ QCoro::Task<> RegistryAutostartEntry::remove()
     const QStringList arguments {QStringLiteral("delete"), kRunKey, QStringLiteral("/v"), kValueName,
                                  QStringLiteral("/f")};
     // Deleting a value that is not there fails quietly.
-    co_await m_runner.run(QStringLiteral("reg"), arguments, ProcessOptions {.hiddenWindow = true});
+    co_await m_runner.run(m_reg, arguments, ProcessOptions {.hiddenWindow = true});
 }
 
 } // namespace talvik

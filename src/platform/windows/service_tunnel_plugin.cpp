@@ -1,6 +1,7 @@
 #include "platform/windows/service_tunnel_plugin.h"
 
 #include "platform/process_runner.h"
+#include "platform/windows/protected_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +31,6 @@ QString outputText(const ProcessResult &result)
 
 } // namespace
 
-ServiceTunnelPlugin::Paths ServiceTunnelPlugin::defaultPaths(const QProcessEnvironment &environment)
-{
-    const QString programFiles
-        = environment.value(QStringLiteral("ProgramFiles"), QStringLiteral("C:\\Program Files"));
-    const QString programData
-        = environment.value(QStringLiteral("ProgramData"), QStringLiteral("C:\\ProgramData"));
-    return {QDir::toNativeSeparators(programFiles + QStringLiteral("/AmneziaWG/amneziawg.exe")),
-            QDir::toNativeSeparators(programData + QStringLiteral("/Talvik/tunnel"))};
-}
-
 QString ServiceTunnelPlugin::serviceName()
 {
     return QStringLiteral("AmneziaWGTunnel$") + kAdapterName;
@@ -64,19 +55,26 @@ QString ServiceTunnelPlugin::stageOfServiceQuery(const ProcessResult &result)
     return kDisconnected;
 }
 
-ServiceTunnelPlugin::ServiceTunnelPlugin(ProcessRunner &runner, Paths paths, QObject *parent)
+ServiceTunnelPlugin::ServiceTunnelPlugin(ProcessRunner &runner, FolderSecurity &security, Paths paths,
+                                         QObject *parent)
     : TunnelPlugin(parent)
     , m_runner(runner)
+    , m_security(security)
     , m_paths(std::move(paths))
 {
     m_poll.setInterval(std::chrono::seconds(1));
     connect(&m_poll, &QTimer::timeout, this, [this] { QCoro::connect(poll(), this, [] {}); });
 }
 
+QString ServiceTunnelPlugin::configFolder() const
+{
+    return QDir::toNativeSeparators(QDir(m_paths.dataFolder).filePath(QStringLiteral("tunnel")));
+}
+
 QString ServiceTunnelPlugin::configFile() const
 {
     // The tool names the tunnel, and so the service, after the file.
-    return QDir(m_paths.configDirectory).filePath(kAdapterName + QStringLiteral(".conf"));
+    return QDir::toNativeSeparators(QDir(configFolder()).filePath(kAdapterName + QStringLiteral(".conf")));
 }
 
 QCoro::Task<std::optional<QString>> ServiceTunnelPlugin::request(QString method,
@@ -107,17 +105,13 @@ QCoro::Task<ProcessResult> ServiceTunnelPlugin::runHidden(QString program, QStri
 
 QCoro::Task<> ServiceTunnelPlugin::initialize()
 {
-    if (!QDir().mkpath(m_paths.configDirectory))
-        fail(QStringLiteral("cannot create %1").arg(m_paths.configDirectory));
-    // Only SYSTEM (S-1-5-18) and the administrators (S-1-5-32-544) may read
-    // what is written here, files made later included; nothing inherited.
-    const QString program = QStringLiteral("icacls");
-    const QStringList arguments {m_paths.configDirectory,    QStringLiteral("/inheritance:r"),
-                                 QStringLiteral("/grant:r"), QStringLiteral("*S-1-5-18:(OI)(CI)F"),
-                                 QStringLiteral("/grant:r"), QStringLiteral("*S-1-5-32-544:(OI)(CI)F")};
-    const ProcessResult result = co_await runHidden(program, arguments);
-    if (!result.started || result.exitCode != 0)
-        fail(QStringLiteral("cannot protect %1: %2").arg(m_paths.configDirectory, outputText(result)));
+    try {
+        protected_folder::prepare(m_security, m_paths.dataFolder);
+        protected_folder::prepare(m_security, configFolder());
+    } catch (const ProtectedFolderError &error) {
+        fail(QString::fromStdString(error.what()));
+    }
+    co_return;
 }
 
 QCoro::Task<> ServiceTunnelPlugin::removeService()
@@ -170,7 +164,7 @@ QCoro::Task<> ServiceTunnelPlugin::stop()
 
 QCoro::Task<QString> ServiceTunnelPlugin::queryStage()
 {
-    const QString program = QStringLiteral("sc");
+    const QString program = m_paths.serviceControl;
     const QStringList arguments {QStringLiteral("query"), serviceName()};
     const ProcessResult result = co_await runHidden(program, arguments);
     co_return stageOfServiceQuery(result);

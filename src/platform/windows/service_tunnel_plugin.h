@@ -2,13 +2,13 @@
 
 #include "platform/tunnel_plugin.h"
 
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <chrono>
 
 namespace talvik {
 
+class FolderSecurity;
 class ProcessRunner;
 struct ProcessResult;
 
@@ -18,10 +18,10 @@ struct ProcessResult;
 // tunnel is up its stage is polled, and every change goes out as a stage
 // event, so a service that stops by itself is reported as a lost tunnel.
 //
-// The configuration holds the private key: it is written to a directory
-// under the program-data directory that only SYSTEM and the administrators
-// can read (installing a service needs an elevated client anyway), and it is
-// removed when the tunnel is stopped.
+// The configuration holds the private key: it is written to the tunnel
+// folder inside the protected data folder (see protected_folder.h), both made
+// safe before every use, and it is removed when the tunnel is stopped.
+// Installing a service needs an elevated client anyway.
 //
 // Plain Qt on top of the process runner, so it is built and tested on every
 // platform; only Windows wires it in.
@@ -30,19 +30,16 @@ class ServiceTunnelPlugin final : public TunnelPlugin {
 public:
     struct Paths {
         QString tool; // the tunnel tool's executable
-        QString configDirectory; // where the configuration file lives while a tunnel runs
+        QString serviceControl; // the service manager's tool, sc.exe
+        QString dataFolder; // the protected data folder; the tunnel folder is inside
     };
-    // The tool in the program-files directory and the configuration under
-    // the program-data directory, from the environment's ProgramFiles and
-    // ProgramData.
-    static Paths defaultPaths(const QProcessEnvironment &environment);
     // The Windows service the tool makes for the adapter.
     static QString serviceName();
     // The stage code for the output of `sc query`: a service that is not
     // installed (or output that cannot be read) is "disconnected".
     static QString stageOfServiceQuery(const ProcessResult &result);
 
-    ServiceTunnelPlugin(ProcessRunner &runner, Paths paths, QObject *parent = nullptr);
+    ServiceTunnelPlugin(ProcessRunner &runner, FolderSecurity &security, Paths paths, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<QString>> request(QString method, QMap<QString, QString> arguments) override;
 
@@ -56,9 +53,11 @@ private:
     QCoro::Task<> poll();
     QCoro::Task<ProcessResult> runHidden(QString program, QStringList arguments);
     QCoro::Task<> removeService();
+    QString configFolder() const;
     QString configFile() const;
 
     ProcessRunner &m_runner;
+    FolderSecurity &m_security;
     Paths m_paths;
     QTimer m_poll;
     bool m_pollRunning = false;

@@ -2,15 +2,26 @@
 
 namespace talvik {
 
+QString SetupInstaller::singleQuoted(const QString &text)
+{
+    // PowerShell ends a single-quoted text at the apostrophe and also at the
+    // typographic quotes U+2018, U+2019, U+201A and U+201B.
+    // Each is written twice to stand for itself; nothing else is special.
+    static const QString quotes = QStringLiteral("'\u2018\u2019\u201A\u201B");
+    QString quoted = QStringLiteral("'");
+    for (const QChar character : text) {
+        quoted += character;
+        if (quotes.contains(character))
+            quoted += character;
+    }
+    return quoted + QLatin1Char('\'');
+}
+
 InstallerCommand SetupInstaller::command(const QString &localPath) const
 {
-    // The path becomes a PowerShell single-quoted text: a quote inside it is
-    // doubled, and nothing else in such a text is special.
-    QString quoted = localPath;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QString script = QLatin1String("Start-Process -FilePath '") + quoted
-                           + QLatin1String("' -ArgumentList '/S' -Verb RunAs -Wait");
-    return {QStringLiteral("powershell"),
+    const QString script = QLatin1String("Start-Process -FilePath ") + singleQuoted(localPath)
+                           + QLatin1String(" -ArgumentList '/S' -Verb RunAs -Wait");
+    return {m_powershell,
             {QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"), QStringLiteral("-Command"), script}};
 }
 

@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QPointer>
 
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_folders.h"
+#endif
+
 namespace talvik {
 
 using namespace std::chrono_literals;
@@ -43,7 +47,9 @@ LoggingPageModel::LoggingPageModel(Dependencies dependencies, QObject *parent)
 std::pair<QString, QStringList> LoggingPageModel::openFolderCommand(const QString &folder)
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("explorer.exe"), {QDir::toNativeSeparators(folder)}};
+    // By its full path: the client runs with administrator rights, and a bare
+    // name is looked up in the current folder first.
+    return {knownWindowsFolders().explorer(), {QDir::toNativeSeparators(folder)}};
 #else
     return {QStringLiteral("xdg-open"), {folder}};
 #endif

@@ -51,6 +51,7 @@ Menu {
                 }
             }
             Text {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.text
                 color: AppTheme.text
@@ -64,7 +65,7 @@ Menu {
     }
 
     Entry {
-        objectName: "fastOnlyItem"
+        objectName: "regions-filter-fast"
         text: qsTrId("regions_fast_only")
         checkable: true
         checked: menu.fastOnly
@@ -82,7 +83,7 @@ Menu {
     }
 
     Entry {
-        objectName: "resetFiltersItem"
+        objectName: "regions-filter-reset"
         text: qsTrId("regions_reset_filters")
         iconName: "refresh"
         onTriggered: menu.resetChosen()

@@ -41,24 +41,24 @@ Item {
             Accessible.name: text
         }
         IconBtn {
-            objectName: "sortButton"
+            objectName: "regions-sort"
             icon: "swapVertical"
             active: model.sortMode !== 0
             tooltip: model.sortLabel
-            accessibleName: qsTrId("regions_sort_button").arg(model.sortLabel)
+            Accessible.name: qsTrId("regions_sort_button").arg(model.sortLabel)
             onTapped: model.cycleSort()
         }
         IconBtn {
             id: filterButton
-            objectName: "filterButton"
+            objectName: "regions-filter"
             icon: "tune"
             active: model.fastOnly
-            accessibleName: qsTrId("regions_filter_button")
+            Accessible.name: qsTrId("regions_filter_button")
             onTapped: filterMenu.open()
 
             FilterMenu {
                 id: filterMenu
-                objectName: "filterMenu"
+                objectName: "regions-filter-menu"
                 y: filterButton.height + 8
                 x: filterButton.width - width
                 fastOnly: model.fastOnly
@@ -67,16 +67,16 @@ Item {
             }
         }
         IconBtn {
-            objectName: "refreshButton"
+            objectName: "regions-refresh"
             icon: "refresh"
             tooltip: qsTrId("regions_refresh")
+            Accessible.name: qsTrId("regions_refresh")
             onTapped: model.refresh()
         }
     }
 
     SearchInput {
         id: search
-        objectName: "searchInput"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom
@@ -119,7 +119,7 @@ Item {
         }
 
         Column {
-            objectName: "regionsError"
+            objectName: "regions-error"
             anchors.centerIn: parent
             visible: model.phase === RegionsPanelModel.Error
             spacing: 12
@@ -140,14 +140,28 @@ Item {
             FilledButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 180
+                objectName: "regions-retry"
                 text: qsTrId("regions_retry")
                 onClicked: model.retry()
             }
         }
 
+        // Keyboard: the fastest tile and the show-all button are Tab stops;
+        // of the region rows only one is, the current one (the first while
+        // no region row is current), with its star. The arrow keys move the
+        // current row and the focus goes with it; a row that gains focus
+        // becomes current and is scrolled into view. Tab follows the order
+        // of the items in the tree, so the rows are kept there in list order
+        // as they are made and moved.
         ListView {
             id: list
             objectName: "regionList"
+
+            readonly property bool currentIsRegion: currentItem !== null
+                                                    && (currentItem.kind === regionKind || currentItem.kind === pinnedKind)
+            readonly property int pinnedKind: 1
+            readonly property int regionKind: 2
+
             anchors.fill: parent
             anchors.margins: 8
             visible: model.phase === RegionsPanelModel.Data
@@ -157,6 +171,23 @@ Item {
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+
+            function restackRows() {
+                let previous = null;
+                for (let i = 0; i < count; ++i) {
+                    const item = itemAtIndex(i);
+                    if (!item)
+                        continue;
+                    if (previous)
+                        item.stackAfter(previous);
+                    previous = item;
+                }
+            }
+
+            onCurrentIndexChanged: {
+                if (activeFocus && currentItem && currentItem.item)
+                    currentItem.item.forceActiveFocus(Qt.TabFocusReason);
+            }
 
             delegate: Loader {
                 id: row
@@ -177,24 +208,36 @@ Item {
                 required property int count
                 required property string accessibleName
 
+                // The region row that Tab stops at (see the list).
+                readonly property bool tabStop: ListView.isCurrentItem || (!list.currentIsRegion && index <= 1)
+
+                function takeFocus() {
+                    list.currentIndex = index;
+                    list.positionViewAtIndex(index, ListView.Contain);
+                }
+
                 width: ListView.view.width
                 sourceComponent: [fastest, regionTile, regionTile, showAll, empty][kind]
+                Component.onCompleted: Qt.callLater(list.restackRows)
+                onIndexChanged: Qt.callLater(list.restackRows)
 
                 Component {
                     id: fastest
                     FastRegionTile {
-                        objectName: "fastestRegion"
+                        objectName: "region-fastest"
                         detail: row.subtitle
                         latency: row.latency
                         latencyText: row.latencyText
                         accessibleName: row.accessibleName
                         onTapped: model.tapRegion(row.region)
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: regionTile
                     RegionTile {
                         objectName: (row.pinned ? "pinned-" : "region-") + row.slug
+                        slug: row.slug
                         displayName: row.displayName
                         countryCode: row.countryCode
                         subtitle: row.subtitle
@@ -205,22 +248,25 @@ Item {
                         current: row.current
                         pinned: row.pinned
                         accessibleName: row.accessibleName
+                        activeFocusOnTab: row.tabStop
                         onTapped: model.tapRegion(row.region)
                         onStarTapped: model.toggleFavourite(row.region)
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: showAll
                     ShowAllBtn {
-                        objectName: "showAllButton"
+                        objectName: "regions-show-all"
                         count: row.count
                         onTapped: model.showAll()
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: empty
                     Text {
-                        objectName: "regionsEmpty"
+                        objectName: "regions-empty"
                         height: 80
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -24,7 +24,7 @@ Item {
 
         Item {
             id: tapTarget
-            objectName: "connectionCircle"
+            objectName: "dashboard-circle"
             anchors.fill: parent
             activeFocusOnTab: area.model.circleTakesTaps
 

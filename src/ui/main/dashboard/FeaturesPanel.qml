@@ -44,7 +44,7 @@ Rectangle {
             spacing: 2
 
             FeatureItem {
-                objectName: "featureKillSwitch"
+                objectName: "feature-killswitch"
                 width: parent.width
                 icon: "lockClosed"
                 title: qsTrId("features_kill_switch")
@@ -56,7 +56,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureLeakProtection"
+                objectName: "feature-leakprotection"
                 width: parent.width
                 icon: "shield"
                 title: qsTrId("features_leak_protection")
@@ -68,7 +68,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureAutoConnect"
+                objectName: "feature-autoconnect"
                 width: parent.width
                 icon: "cycle"
                 title: qsTrId("features_auto_connect")
@@ -80,7 +80,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureSplitTunneling"
+                objectName: "feature-split"
                 width: parent.width
                 icon: "fork"
                 title: qsTrId("features_split")

@@ -8,13 +8,14 @@ Rectangle {
     width: 38
     height: 38
     radius: 19
-    color: "#F59E0B"
+    color: AppTheme.avatarFill
     Accessible.ignored: true
 
     Text {
         anchors.centerIn: parent
         text: parent.letter
-        color: "white"
+        textFormat: Text.PlainText
+        color: AppTheme.textOnPrimary
         font.pixelSize: 17
         font.weight: Font.Bold
     }

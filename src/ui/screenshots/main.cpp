@@ -211,6 +211,22 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
     };
 }
 
+// Gives the keyboard focus to the named item, as Tab would, so its focus
+// ring shows; then presses `key`, if one is given, on the window.
+std::function<void(QQuickWindow &)> focusOn(const QString &objectName, std::optional<Qt::Key> key = {})
+{
+    return [objectName, key](QQuickWindow &window) {
+        auto *item = window.findChild<QQuickItem *>(objectName);
+        if (!item) {
+            std::fprintf(stderr, "talvik-screens: no item %s to focus\n", qPrintable(objectName));
+            return;
+        }
+        item->forceActiveFocus(Qt::TabFocusReason);
+        if (key)
+            QTest::keyClick(&window, *key);
+    };
+}
+
 // Runs `change` on the regions panel's model of the window.
 std::function<void(QQuickWindow &)> onRegionsPanel(std::function<void(RegionsPanelModel &)> change)
 {
@@ -244,7 +260,7 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
          {QStringLiteral("main-sort-tooltip"),
           [](QQuickWindow &window) {
               onRegionsPanel([](RegionsPanelModel &model) { model.cycleSort(); })(window);
-              hover(QStringLiteral("sortButton"))(window);
+              hover(QStringLiteral("regions-sort"))(window);
               // The tooltip shows after its delay.
               settle(800);
           }},
@@ -256,12 +272,12 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
                   model.cycleSort();
                   model.toggleFastOnly();
               })(window);
-              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("regions-filter-menu")))
                   QMetaObject::invokeMethod(menu, "open");
           }},
          {QStringLiteral("main-search-empty"),
           [](QQuickWindow &window) {
-              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("regions-filter-menu")))
                   QMetaObject::invokeMethod(menu, "close");
               onRegionsPanel([](RegionsPanelModel &model) {
                   model.resetFilters();
@@ -276,7 +292,9 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
          {QStringLiteral("main-pinned-connected"),
           [&tunnel, germany](QQuickWindow &) { tunnel.setState(tunnelAt(VpnStatus::Connected, germany)); }},
          {QStringLiteral("main-favourites"),
-          [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }}});
+          [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }},
+         {QStringLiteral("main-keyboard-row"), focusOn(QStringLiteral("region-nl-amsterdam"))},
+         {QStringLiteral("main-keyboard-feature"), focusOn(QStringLiteral("feature-killswitch"))}});
     tunnel.setState(VpnState());
     shooter.showFlags(false);
     shooter.mainScreen(FakeMainView::Answer::Lists, check, {{QStringLiteral("main-flags-failed"), none}});
@@ -394,10 +412,10 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
         shooter.dashboard(QStringLiteral("dashboard-connecting") + suffix, size, check, connecting);
         shooter.dashboard(QStringLiteral("dashboard-connected") + suffix, size, check, connected,
                           {{QStringLiteral("dashboard-connected-auto-connect") + suffix,
-                            click(QStringLiteral("featureAutoConnect"))}});
+                            click(QStringLiteral("feature-autoconnect"))}});
         shooter.dashboard(QStringLiteral("dashboard-error") + suffix, size, check, failed,
                           {{QStringLiteral("dashboard-error-hover-connect") + suffix,
-                            hover(QStringLiteral("dashboardActionButton"))}});
+                            hover(QStringLiteral("dashboard-connect"))}});
     }
 }
 
@@ -438,6 +456,7 @@ void renderSettings(Shooter &shooter, UpdateCheck &check)
               dns.applyCustom();
           })},
          {QStringLiteral("settings-kill-switch"), page(MainViewState::KillSwitchPage)},
+         {QStringLiteral("settings-keyboard-page"), focusOn(QStringLiteral("settings-nav-dns"), Qt::Key_Return)},
          {QStringLiteral("settings-split-all"), page(MainViewState::SplitPage)},
          {QStringLiteral("settings-split-empty"), onModel<SplitPageModel>([](SplitPageModel &split) { split.setMode(2); })},
          {QStringLiteral("settings-split-chips-error"), onModel<SplitPageModel>([](SplitPageModel &split) {

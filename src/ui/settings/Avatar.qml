@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // A 38-unit amber circle with the letter of the signed-in user's e-mail; the
 // e-mail itself is not shown.

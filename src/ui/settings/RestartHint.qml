@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // The amber notice that a change applies at the next connection.
 Rectangle {

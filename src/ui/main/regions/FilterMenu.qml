@@ -9,8 +9,16 @@ Menu {
     id: menu
 
     property bool fastOnly: false
+    // The control to give the keyboard focus back to once the menu closes:
+    // the button that opened it from the keyboard, none after a click.
+    property Item returnFocusTo: null
     signal fastOnlyToggled
     signal resetChosen
+
+    onClosed: {
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
+    }
 
     padding: 6
     background: Rectangle {

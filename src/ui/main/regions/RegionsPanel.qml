@@ -54,7 +54,10 @@ Item {
             icon: "tune"
             active: model.fastOnly
             Accessible.name: qsTrId("regions_filter_button")
-            onTapped: filterMenu.open()
+            onTapped: {
+                filterMenu.returnFocusTo = activeFocus ? filterButton : null;
+                filterMenu.open();
+            }
 
             FilterMenu {
                 id: filterMenu
@@ -149,8 +152,8 @@ Item {
         // Keyboard: the fastest tile and the show-all button are Tab stops;
         // of the region rows only one is, the current one (the first while
         // no region row is current), with its star. The arrow keys move the
-        // current row and the focus goes with it; a row that gains focus
-        // becomes current and is scrolled into view. Tab follows the order
+        // focus along the rows; a row that gains focus becomes current and
+        // is scrolled into view. Tab follows the order
         // of the items in the tree, so the rows are kept there in list order
         // as they are made and moved.
         ListView {
@@ -161,6 +164,7 @@ Item {
                                                     && (currentItem.kind === regionKind || currentItem.kind === pinnedKind)
             readonly property int pinnedKind: 1
             readonly property int regionKind: 2
+            readonly property int emptyKind: 4
 
             anchors.fill: parent
             anchors.margins: 8
@@ -168,7 +172,6 @@ Item {
             clip: true
             spacing: 2
             model: model.rows
-            keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
@@ -179,14 +182,9 @@ Item {
                     if (!item)
                         continue;
                     if (previous)
-                        item.stackAfter(previous);
+                        TabOrder.placeAfter(item, previous);
                     previous = item;
                 }
-            }
-
-            onCurrentIndexChanged: {
-                if (activeFocus && currentItem && currentItem.item)
-                    currentItem.item.forceActiveFocus(Qt.TabFocusReason);
             }
 
             delegate: Loader {
@@ -211,10 +209,29 @@ Item {
                 // The region row that Tab stops at (see the list).
                 readonly property bool tabStop: ListView.isCurrentItem || (!list.currentIsRegion && index <= 1)
 
+                // A region row that gains focus becomes the list's current
+                // row (its Tab stop); every row that gains focus is shown.
                 function takeFocus() {
-                    list.currentIndex = index;
+                    if (row.kind === list.regionKind || row.kind === list.pinnedKind)
+                        list.currentIndex = index;
                     list.positionViewAtIndex(index, ListView.Contain);
                 }
+
+                // The focus moves first and the current row follows it (see
+                // takeFocus), so the row left behind stops being a Tab stop
+                // only once it has lost the focus.
+                function focusRow(step) {
+                    const target = index + step;
+                    if (target < 0 || target >= list.count)
+                        return;
+                    list.positionViewAtIndex(target, ListView.Contain);
+                    const next = list.itemAtIndex(target);
+                    if (next && next.item && next.kind !== list.emptyKind)
+                        next.item.forceActiveFocus(Qt.TabFocusReason);
+                }
+
+                Keys.onUpPressed: focusRow(-1)
+                Keys.onDownPressed: focusRow(1)
 
                 width: ListView.view.width
                 sourceComponent: [fastest, regionTile, regionTile, showAll, empty][kind]

@@ -205,8 +205,9 @@ TEST_F(MainWindowKeyboard, ARowIsNamedByItsRegionAndLatencyAndItsPressActionIsAT
     auto *panel = window->findChild<RegionsPanelModel *>();
     for (const Case &c : cases) {
         panel->setSearchText(QString::fromLatin1(c.search));
-        QCoreApplication::processEvents();
-        QAccessibleInterface *row = accessible(QString::fromLatin1(c.row));
+        const QString name = QString::fromLatin1(c.row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(name) != nullptr; })) << c.row;
+        QAccessibleInterface *row = accessible(name);
         ASSERT_TRUE(row) << c.row;
         EXPECT_EQ(row->role(), QAccessible::Button) << c.row;
         EXPECT_EQ(row->text(QAccessible::Name), QString::fromLatin1(c.name)) << c.row;
@@ -346,8 +347,13 @@ protected:
     {
     }
 
-    // The interactive nodes under `node` that are shown but not named.
-    static void collectUnnamed(QAccessibleInterface *node, QStringList &faults)
+    // The names of the interactive nodes under `node` that are shown, and
+    // those of them that are not properly named.
+    struct Walk {
+        QStringList names;
+        QStringList faults;
+    };
+    static void walk(QAccessibleInterface *node, Walk &result)
     {
         static const QSet<QAccessible::Role> interactive {
             QAccessible::Button,   QAccessible::CheckBox,     QAccessible::RadioButton, QAccessible::PageTab,
@@ -362,39 +368,51 @@ protected:
             return;
         if (interactive.contains(node->role())) {
             const QString name = node->text(QAccessible::Name);
+            result.names << name;
             if (name.trimmed().isEmpty() || textId.match(name).hasMatch())
-                faults << QStringLiteral("%1 (role %2) named '%3'")
-                              .arg(item ? item->objectName() : QString(), QString::number(node->role()), name);
+                result.faults << QStringLiteral("%1 (role %2) named '%3'")
+                                     .arg(item ? item->objectName() : QString(), QString::number(node->role()), name);
         }
         for (int i = 0; i < node->childCount(); ++i)
-            collectUnnamed(node->child(i), faults);
+            walk(node->child(i), result);
     }
 
-    QStringList unnamed() const
+    Walk walkWindow() const
     {
-        QStringList faults;
-        collectUnnamed(QAccessible::queryAccessibleInterface(window), faults);
-        return faults;
+        Walk result;
+        walk(QAccessible::queryAccessibleInterface(window), result);
+        return result;
+    }
+
+    QString text(const char *english, const char *russian) const
+    {
+        return GetParam() == AppLanguage::Russian ? QString::fromUtf8(russian) : QString::fromUtf8(english);
     }
 };
 
 TEST_P(MainWindowNames, EveryControlHasANameInTheLanguageShown)
 {
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(unnamed(), QStringList()) << "regions and dashboard";
-    const QString star = accessible(QStringLiteral("region-star-fi-helsinki"))->text(QAccessible::Name);
-    EXPECT_EQ(star, GetParam() == AppLanguage::Russian ? QStringLiteral("Добавить в избранное")
-                                                       : QStringLiteral("Add to favorites"));
+    const Walk main = walkWindow();
+    EXPECT_EQ(main.faults, QStringList()) << "regions and dashboard";
+    // The walk reaches the rail, the rows, their stars and the features.
+    for (const QString &name :
+         {text("Settings", "Настройки"), text("Finland, 47 ms", "Finland, 47 мс"),
+          text("Add to favorites", "Добавить в избранное"), QStringLiteral("Kill Switch")})
+        EXPECT_TRUE(main.names.contains(name)) << name.toStdString();
 
     showTab(MainViewState::SettingsTab);
     for (int page = MainViewState::VpnPage; page <= MainViewState::AboutPage; ++page) {
         mainView.state().settingsIndexProvider().setValue(page);
         QTest::qWait(20);
-        EXPECT_EQ(unnamed(), QStringList()) << "settings page " << page;
+        EXPECT_EQ(walkWindow().faults, QStringList()) << "settings page " << page;
     }
+    EXPECT_TRUE(walkWindow().names.contains(text("Sign out", "Выйти из аккаунта")));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, MainWindowNames,
-                         ::testing::Values(AppLanguage::English, AppLanguage::Russian));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MainWindowNames, ::testing::Values(AppLanguage::English, AppLanguage::Russian),
+                         [](const ::testing::TestParamInfo<AppLanguage> &info) {
+                             return info.param == AppLanguage::Russian ? "Russian" : "English";
+                         });
 
 } // namespace

@@ -211,12 +211,25 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
     };
 }
 
+// The named item shown in the item tree under `from`: list rows made after a
+// list was first shown have no object parent to be found by.
+QQuickItem *shownItem(QQuickItem *from, const QString &objectName)
+{
+    if (from->objectName() == objectName)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = shownItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 // Gives the keyboard focus to the named item, as Tab would, so its focus
 // ring shows; then presses `key`, if one is given, on the window.
 std::function<void(QQuickWindow &)> focusOn(const QString &objectName, std::optional<Qt::Key> key = {})
 {
     return [objectName, key](QQuickWindow &window) {
-        auto *item = window.findChild<QQuickItem *>(objectName);
+        QQuickItem *item = shownItem(window.contentItem(), objectName);
         if (!item) {
             std::fprintf(stderr, "talvik-screens: no item %s to focus\n", qPrintable(objectName));
             return;

@@ -40,8 +40,12 @@ Rectangle {
 
         Column {
             id: rows
-            width: flick.width
+            // Room around the rows for their focus ring.
+            x: AppTheme.focusRingWidth + 1
+            width: flick.width - 2 * x
             spacing: 2
+            topPadding: AppTheme.focusRingWidth + 1
+            bottomPadding: AppTheme.focusRingWidth + 1
 
             FeatureItem {
                 objectName: "feature-killswitch"

@@ -168,6 +168,9 @@ Item {
 
             anchors.fill: parent
             anchors.margins: 8
+            // Room for the focus ring of the first and the last row.
+            topMargin: AppTheme.focusRingWidth + 1
+            bottomMargin: AppTheme.focusRingWidth + 1
             visible: model.phase === RegionsPanelModel.Data
             clip: true
             spacing: 2
@@ -233,7 +236,9 @@ Item {
                 Keys.onUpPressed: focusRow(-1)
                 Keys.onDownPressed: focusRow(1)
 
-                width: ListView.view.width
+                // Inset so that the focus ring is not cut by the list's edges.
+                x: AppTheme.focusRingWidth + 1
+                width: ListView.view.width - 2 * x
                 sourceComponent: [fastest, regionTile, regionTile, showAll, empty][kind]
                 Component.onCompleted: Qt.callLater(list.restackRows)
                 onIndexChanged: Qt.callLater(list.restackRows)

@@ -216,15 +216,21 @@ TEST_F(MainWindowKeyboard, ARowIsNamedByItsRegionAndLatencyAndItsPressActionIsAT
     panel->setSearchText(QString());
     QCoreApplication::processEvents();
 
-    const std::pair<const char *, const char *> stars[] = {
-        {"pinned-star-de-frankfurt", "Remove from favorites"},
-        {"region-star-nl-amsterdam", "Remove from favorites"},
-        {"region-star-fi-helsinki", "Add to favorites"}};
-    for (const auto &[star, name] : stars) {
-        QAccessibleInterface *button = accessible(QString::fromLatin1(star));
-        ASSERT_TRUE(button) << star;
-        EXPECT_EQ(button->role(), QAccessible::Button) << star;
-        EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(name)) << star;
+    struct Star {
+        const char *star;
+        const char *name;
+        bool checked;
+    };
+    const Star stars[] = {
+        {"pinned-star-de-frankfurt", "Remove from favorites", true},
+        {"region-star-nl-amsterdam", "Remove from favorites", true},
+        {"region-star-fi-helsinki", "Add to favorites", false}};
+    for (const Star &s : stars) {
+        QAccessibleInterface *button = accessible(QString::fromLatin1(s.star));
+        ASSERT_TRUE(button) << s.star;
+        EXPECT_EQ(button->role(), QAccessible::Button) << s.star;
+        EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(s.name)) << s.star;
+        EXPECT_EQ(button->state().checked, s.checked) << s.star;
     }
 
     accessible(QStringLiteral("region-fi-helsinki"))

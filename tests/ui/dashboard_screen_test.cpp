@@ -80,14 +80,14 @@ TEST_F(DashboardScreen, ConnectedOffersDisconnectAndTheCircleTakesNoTaps)
     QQuickWindow *window = show(VpnState().copyWith({.status = VpnStatus::Connected, .region = germany}));
     ASSERT_TRUE(window);
 
-    QAccessibleInterface *button = accessible(window, "dashboardActionButton");
+    QAccessibleInterface *button = accessible(window, "dashboard-connect");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Disconnect"));
-    press(window, "dashboardActionButton", Qt::Key_Space);
+    press(window, "dashboard-connect", Qt::Key_Space);
     EXPECT_EQ(tunnel.disconnects, 1);
 
-    auto *circle = window->findChild<QQuickItem *>(QStringLiteral("connectionCircle"));
+    auto *circle = window->findChild<QQuickItem *>(QStringLiteral("dashboard-circle"));
     ASSERT_TRUE(circle);
     QTest::mouseClick(window, Qt::LeftButton, {}, circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
     EXPECT_TRUE(tunnel.serverConnects.isEmpty());
@@ -101,14 +101,14 @@ TEST_F(DashboardScreen, DisconnectedCircleAndButtonConnectToTheStatesServer)
     QQuickWindow *window = show(VpnState().copyWith({.server = amsterdam}));
     ASSERT_TRUE(window);
 
-    auto *circle = window->findChild<QQuickItem *>(QStringLiteral("connectionCircle"));
+    auto *circle = window->findChild<QQuickItem *>(QStringLiteral("dashboard-circle"));
     ASSERT_TRUE(circle);
     QTest::mouseClick(window, Qt::LeftButton, {}, circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
     ASSERT_EQ(tunnel.serverConnects.size(), 1);
     EXPECT_EQ(tunnel.serverConnects.first(), amsterdam);
 
-    EXPECT_EQ(accessible(window, "dashboardActionButton")->text(QAccessible::Name), QStringLiteral("Connect"));
-    press(window, "dashboardActionButton", Qt::Key_Return);
+    EXPECT_EQ(accessible(window, "dashboard-connect")->text(QAccessible::Name), QStringLiteral("Connect"));
+    press(window, "dashboard-connect", Qt::Key_Return);
     EXPECT_EQ(tunnel.serverConnects.size(), 2);
     EXPECT_TRUE(tunnel.regionConnects.isEmpty());
 }
@@ -117,14 +117,14 @@ TEST_F(DashboardScreen, FeatureRowsAreCheckBoxesThatToggleFromTheKeyboard)
 {
     QQuickWindow *window = show(VpnState());
     ASSERT_TRUE(window);
-    QAccessibleInterface *killSwitch = accessible(window, "featureKillSwitch");
+    QAccessibleInterface *killSwitch = accessible(window, "feature-killswitch");
     ASSERT_TRUE(killSwitch);
     EXPECT_EQ(killSwitch->role(), QAccessible::CheckBox);
     EXPECT_EQ(killSwitch->text(QAccessible::Name), QStringLiteral("Kill Switch"));
     EXPECT_FALSE(killSwitch->state().checked);
 
-    press(window, "featureKillSwitch", Qt::Key_Space);
+    press(window, "feature-killswitch", Qt::Key_Space);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(accessible(window, "featureKillSwitch")->state().checked);
-    EXPECT_EQ(accessible(window, "featureSplitTunneling")->role(), QAccessible::Button);
+    EXPECT_TRUE(accessible(window, "feature-killswitch")->state().checked);
+    EXPECT_EQ(accessible(window, "feature-split")->role(), QAccessible::Button);
 }

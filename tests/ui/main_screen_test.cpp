@@ -114,7 +114,7 @@ TEST(MainScreenLists, TheRowsReplaceTheSpinnerWhenTheListArrivesLater)
 TEST_F(MainScreenTest, TheRailSelectsTheTabItShows)
 {
     ASSERT_NE(window, nullptr);
-    auto *favourites = window->findChild<QQuickItem *>(QStringLiteral("navFavourites"));
+    auto *favourites = window->findChild<QQuickItem *>(QStringLiteral("rail-favourites"));
     ASSERT_TRUE(favourites);
     QMetaObject::invokeMethod(favourites, "clicked");
     EXPECT_EQ(mainView.state().mainNavTabProvider().value(), 1);

@@ -155,18 +155,18 @@ TEST_F(SettingsPanelScreen, OpensOnTheVpnPageAndTheKeyboardChoosesPagesAndLinks)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(pageTitle(), QStringLiteral("VPN settings"));
 
-    press(QStringLiteral("settingsNavDns"));
+    press(QStringLiteral("settings-nav-dns"));
     EXPECT_EQ(mainView.state().settingsIndexProvider().value(), int(MainViewState::DnsPage));
     EXPECT_EQ(pageTitle(), QStringLiteral("DNS servers"));
-    EXPECT_TRUE(item(QStringLiteral("settingsNavDns"))->property("selected").toBool());
+    EXPECT_TRUE(item(QStringLiteral("settings-nav-dns"))->property("selected").toBool());
 
     // The features panel opens the split page through the same value.
     mainView.state().settingsIndexProvider().setValue(MainViewState::KillSwitchPage);
     QCoreApplication::processEvents();
     EXPECT_EQ(pageTitle(), QStringLiteral("Kill Switch"));
 
-    press(QStringLiteral("settingsLinkFaq"));
-    press(QStringLiteral("settingsLinkSupport"));
+    press(QStringLiteral("settings-link-faq"));
+    press(QStringLiteral("settings-link-support"));
     EXPECT_EQ(opened, (QList<QUrl> {QUrl(QStringLiteral("https://talvik.example/#faq")),
                                     QUrl(QStringLiteral("https://chat.talvik.example/"))}));
     EXPECT_EQ(mainView.state().settingsIndexProvider().value(), int(MainViewState::KillSwitchPage))
@@ -179,17 +179,17 @@ TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
     QAccessible::setActive(true);
     mainView.state().settingsIndexProvider().setValue(MainViewState::KillSwitchPage);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *row = item(QStringLiteral("killSwitchToggle"));
+        QQuickItem *row = item(QStringLiteral("settings-killswitch-toggle"));
         return row && row->property("known").toBool();
     }));
-    QQuickItem *row = item(QStringLiteral("killSwitchToggle"));
+    QQuickItem *row = item(QStringLiteral("settings-killswitch-toggle"));
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row);
     ASSERT_TRUE(accessible);
     EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Enable Kill Switch"));
     const bool before = accessible->state().checked;
 
-    press(QStringLiteral("killSwitchToggle"));
+    press(QStringLiteral("settings-killswitch-toggle"));
     EXPECT_NE(accessible->state().checked, before);
     const bool stored = talvik::waitFor(shell.container().securityService().killSwitchEnabled());
     EXPECT_EQ(stored, !before);

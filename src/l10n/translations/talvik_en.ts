@@ -955,6 +955,10 @@ Please update to continue.</translation>
         <source>%1 ms</source>
         <translation>%1 ms</translation>
     </message>
+    <message id="regions_latency_not_measured">
+        <source>not measured</source>
+        <translation>not measured</translation>
+    </message>
     <message id="regions_fastest_title">
         <source>Fastest region</source>
         <translation>Fastest region</translation>

@@ -963,6 +963,10 @@ Please update to continue.</source>
         <source>%1 ms</source>
         <translation>%1 мс</translation>
     </message>
+    <message id="regions_latency_not_measured">
+        <source>not measured</source>
+        <translation>не измерено</translation>
+    </message>
     <message id="regions_fastest_title">
         <source>Fastest region</source>
         <translation>Быстрый регион</translation>

@@ -138,4 +138,22 @@ QtObject {
     // The headline used for the product name.
     readonly property int headlineFontSize: 28
     readonly property int headlineFontWeight: Font.Bold
+
+    // Settings panel: the selected entry of its sidebar, the dark compact
+    // button, the switch's off track and knob, the unmarked radio mark, the
+    // amber notice, the avatar's disc, and the face of network addresses.
+    readonly property color navSelectedFill: "#111827"
+    readonly property color darkButton: "#111827"
+    readonly property color darkButtonPressed: "#1F2937"
+    readonly property color toggleTrackOff: "#D1D5DB"
+    readonly property color switchKnob: "#FFFFFF"
+    readonly property color radioMarkOff: "#C4C9D2"
+    readonly property color noticeFill: "#FFF6E5"
+    readonly property color noticeBorder: "#FFD78A"
+    readonly property color noticeText: "#8A6300"
+    readonly property color avatarFill: "#F59E0B"
+    readonly property string monospaceFamily: "monospace"
+    // Shading of drawn volumes (shadows and glare), used through tint().
+    readonly property color shade: "#000000"
+    readonly property color gloss: "#FFFFFF"
 }

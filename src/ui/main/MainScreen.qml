@@ -26,6 +26,7 @@ Rectangle {
 
     MainTitleBar {
         id: titleBar
+        objectName: "mainTitleBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

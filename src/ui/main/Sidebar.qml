@@ -22,28 +22,34 @@ Rectangle {
         spacing: 10
 
         NavBtn {
-            objectName: "navRegions"
+            objectName: "rail-regions"
             icon: "globe"
             selected: rail.tab === 0
+            Accessible.selectable: true
+            Accessible.selected: selected
             accessibleName: qsTrId("main_nav_regions")
             onClicked: rail.tabChosen(0)
         }
         NavBtn {
-            objectName: "navFavourites"
+            objectName: "rail-favourites"
             icon: "star"
             selected: rail.tab === 1
+            Accessible.selectable: true
+            Accessible.selected: selected
             accessibleName: qsTrId("main_nav_favourites")
             onClicked: rail.tabChosen(1)
         }
     }
 
     NavBtn {
-        objectName: "navSettings"
+        objectName: "rail-settings"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         anchors.horizontalCenter: parent.horizontalCenter
         icon: "gear"
         selected: rail.tab === 2
+        Accessible.selectable: true
+        Accessible.selected: selected
         accessibleName: qsTrId("main_nav_settings")
         onClicked: rail.tabChosen(2)
     }

@@ -217,18 +217,33 @@ std::function<void(QQuickWindow &)> hover(const QString &objectName, std::option
     };
 }
 
-// Gives the keyboard focus to the named control in the active window, as Tab
-// would, so its focus ring shows.
-std::function<void(QQuickWindow &)> focusOn(const QString &objectName)
+// The named item shown in the item tree under `from`: list rows made after a
+// list was first shown have no object parent to be found by.
+QQuickItem *shownItem(QQuickItem *from, const QString &objectName)
 {
-    return [objectName](QQuickWindow &window) {
+    if (from->objectName() == objectName)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = shownItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// Gives the keyboard focus to the named item, as Tab would, so its focus
+// ring shows; then presses `key`, if one is given, on the window.
+std::function<void(QQuickWindow &)> focusOn(const QString &objectName, std::optional<Qt::Key> key = {})
+{
+    return [objectName, key](QQuickWindow &window) {
         window.requestActivate();
-        auto *item = window.findChild<QQuickItem *>(objectName);
+        QQuickItem *item = shownItem(window.contentItem(), objectName);
         if (!item) {
-            std::fprintf(stderr, "talvik-screens: no control %s to focus\n", qPrintable(objectName));
+            std::fprintf(stderr, "talvik-screens: no item %s to focus\n", qPrintable(objectName));
             return;
         }
         item->forceActiveFocus(Qt::TabFocusReason);
+        if (key)
+            QTest::keyClick(&window, *key);
     };
 }
 
@@ -265,7 +280,7 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
          {QStringLiteral("main-sort-tooltip"),
           [](QQuickWindow &window) {
               onRegionsPanel([](RegionsPanelModel &model) { model.cycleSort(); })(window);
-              hover(QStringLiteral("sortButton"))(window);
+              hover(QStringLiteral("regions-sort"))(window);
               // The tooltip shows after its delay.
               settle(800);
           }},
@@ -277,12 +292,12 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
                   model.cycleSort();
                   model.toggleFastOnly();
               })(window);
-              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("regions-filter-menu")))
                   QMetaObject::invokeMethod(menu, "open");
           }},
          {QStringLiteral("main-search-empty"),
           [](QQuickWindow &window) {
-              if (auto *menu = window.findChild<QObject *>(QStringLiteral("filterMenu")))
+              if (auto *menu = window.findChild<QObject *>(QStringLiteral("regions-filter-menu")))
                   QMetaObject::invokeMethod(menu, "close");
               onRegionsPanel([](RegionsPanelModel &model) {
                   model.resetFilters();
@@ -297,7 +312,9 @@ void renderMainScreen(Shooter &shooter, UpdateCheck &check)
          {QStringLiteral("main-pinned-connected"),
           [&tunnel, germany](QQuickWindow &) { tunnel.setState(tunnelAt(VpnStatus::Connected, germany)); }},
          {QStringLiteral("main-favourites"),
-          [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }}});
+          [&view](QQuickWindow &) { view.state().mainNavTabProvider().setValue(1); }},
+         {QStringLiteral("main-keyboard-row"), focusOn(QStringLiteral("region-nl-amsterdam"))},
+         {QStringLiteral("main-keyboard-feature"), focusOn(QStringLiteral("feature-killswitch"))}});
     tunnel.setState(VpnState());
     shooter.showFlags(false);
     shooter.mainScreen(FakeMainView::Answer::Lists, check, {{QStringLiteral("main-flags-failed"), none}});
@@ -415,10 +432,10 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
         shooter.dashboard(QStringLiteral("dashboard-connecting") + suffix, size, check, connecting);
         shooter.dashboard(QStringLiteral("dashboard-connected") + suffix, size, check, connected,
                           {{QStringLiteral("dashboard-connected-auto-connect") + suffix,
-                            click(QStringLiteral("featureAutoConnect"))}});
+                            click(QStringLiteral("feature-autoconnect"))}});
         shooter.dashboard(QStringLiteral("dashboard-error") + suffix, size, check, failed,
                           {{QStringLiteral("dashboard-error-hover-connect") + suffix,
-                            hover(QStringLiteral("dashboardActionButton"))}});
+                            hover(QStringLiteral("dashboard-connect"))}});
     }
 }
 
@@ -459,6 +476,7 @@ void renderSettings(Shooter &shooter, UpdateCheck &check)
               dns.applyCustom();
           })},
          {QStringLiteral("settings-kill-switch"), page(MainViewState::KillSwitchPage)},
+         {QStringLiteral("settings-keyboard-page"), focusOn(QStringLiteral("settings-nav-dns"), Qt::Key_Return)},
          {QStringLiteral("settings-split-all"), page(MainViewState::SplitPage)},
          {QStringLiteral("settings-split-empty"), onModel<SplitPageModel>([](SplitPageModel &split) { split.setMode(2); })},
          {QStringLiteral("settings-split-chips-error"), onModel<SplitPageModel>([](SplitPageModel &split) {

@@ -57,7 +57,7 @@ Page {
         }
         FilledButton {
             id: updateButton
-            objectName: "updateButton"
+            objectName: "settings-update"
             anchors.right: parent.right
             anchors.rightMargin: 18
             anchors.verticalCenter: parent.verticalCenter
@@ -96,7 +96,7 @@ Page {
         topPadding: 8
 
         OutlinedButton {
-            objectName: "webSiteButton"
+            objectName: "settings-website"
             implicitHeight: 42
             text: vm.webSiteDomain
             leading: SettingsIcon {
@@ -106,7 +106,7 @@ Page {
             onClicked: vm.openWebSite()
         }
         OutlinedButton {
-            objectName: "checkUpdatesButton"
+            objectName: "settings-check-updates"
             implicitHeight: 42
             text: qsTrId("settings_check_updates")
             leading: SettingsIcon {

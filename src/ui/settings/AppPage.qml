@@ -19,7 +19,7 @@ Page {
         width: parent.width
     }
     SettingToggle {
-        objectName: "autoStartToggle"
+        objectName: "settings-autostart"
         width: parent.width
         title: qsTrId("settings_launch_at_startup")
         subtitle: vm.launchSubtitle
@@ -30,7 +30,7 @@ Page {
         width: parent.width
     }
     SettingToggle {
-        objectName: "autoConnectToggle"
+        objectName: "settings-autoconnect"
         width: parent.width
         title: qsTrId("settings_auto_connect")
         subtitle: qsTrId("settings_auto_connect_subtitle")
@@ -41,7 +41,7 @@ Page {
         width: parent.width
     }
     SettingToggle {
-        objectName: "startMinimizedToggle"
+        objectName: "settings-start-minimized"
         width: parent.width
         title: qsTrId("settings_start_minimized")
         subtitle: qsTrId("settings_start_minimized_subtitle")

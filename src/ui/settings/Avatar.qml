@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // A 38-unit amber circle with the letter of the signed-in user's e-mail; the
 // e-mail itself is not shown.
@@ -8,13 +9,14 @@ Rectangle {
     width: 38
     height: 38
     radius: 19
-    color: "#F59E0B"
+    color: AppTheme.avatarFill
     Accessible.ignored: true
 
     Text {
         anchors.centerIn: parent
         text: parent.letter
-        color: "white"
+        textFormat: Text.PlainText
+        color: AppTheme.textOnPrimary
         font.pixelSize: 17
         font.weight: Font.Bold
     }

@@ -25,8 +25,9 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
+            textFormat: Text.PlainText
             color: AppTheme.text
-            font.family: "monospace"
+            font.family: AppTheme.monospaceFamily
             font.pixelSize: 13
             Accessible.ignored: true
         }

@@ -54,7 +54,7 @@ Rectangle {
                 height: 20
                 radius: 10
                 color: "transparent"
-                border.color: card.selected ? AppTheme.primary : "#C4C9D2"
+                border.color: card.selected ? AppTheme.primary : AppTheme.radioMarkOff
                 border.width: 2
 
                 Rectangle {
@@ -78,6 +78,7 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: card.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     color: AppTheme.text
                     font.pixelSize: 15
@@ -88,10 +89,11 @@ Rectangle {
                     width: parent.width
                     visible: card.subtitle.length > 0
                     text: card.subtitle
+                    textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     color: AppTheme.textSecondary
                     font.pixelSize: 13
-                    font.family: card.monospacedSubtitle ? "monospace" : AppTheme.fontFamily
+                    font.family: card.monospacedSubtitle ? AppTheme.monospaceFamily : AppTheme.fontFamily
                     Accessible.ignored: true
                 }
             }

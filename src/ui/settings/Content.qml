@@ -8,6 +8,16 @@ Rectangle {
     id: content
 
     property int page: MainViewState.VpnPage
+    // The sidebar: a page chosen while the keyboard focus is in it takes
+    // the focus, so the next key acts on the page.
+    property Item sidebar
+
+    function sidebarHasFocus() {
+        let item = content.Window.activeFocusItem;
+        while (item && item !== content.sidebar)
+            item = item.parent;
+        return item !== null;
+    }
 
     color: AppTheme.pageBackground
 
@@ -15,6 +25,7 @@ Rectangle {
         id: loader
         objectName: "settingsContent"
         anchors.fill: parent
+        onLoaded: if (content.sidebarHasFocus()) item.takeFocus()
         sourceComponent: {
             switch (content.page) {
             case MainViewState.VpnPage:

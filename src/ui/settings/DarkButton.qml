@@ -11,7 +11,7 @@ Rectangle {
     implicitWidth: label.implicitWidth + 40
     implicitHeight: 44
     radius: 12
-    color: area.pressed ? "#1F2937" : "#111827"
+    color: area.pressed ? AppTheme.darkButtonPressed : AppTheme.darkButton
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
@@ -24,7 +24,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        color: "white"
+        color: AppTheme.textOnPrimary
         font.pixelSize: 14
         font.weight: Font.DemiBold
         Accessible.ignored: true

@@ -23,7 +23,7 @@ Page {
             required property var modelData
             required property int index
 
-            objectName: "dnsPreset" + index
+            objectName: "settings-dns-preset-" + index
             width: page.width - 80
             title: modelData.label
             subtitle: modelData.servers
@@ -33,7 +33,7 @@ Page {
     }
 
     ChoiceCard {
-        objectName: "dnsCustom"
+        objectName: "settings-dns-custom"
         width: parent.width
         title: qsTrId("settings_dns_custom")
         selected: vm.customMode
@@ -50,18 +50,20 @@ Page {
 
                 AppTextField {
                     id: primaryField
-                    objectName: "dnsPrimaryField"
+                    objectName: "settings-dns-primary"
                     width: (parent.width - 12) / 2
                     label: qsTrId("settings_dns_primary")
+                    Accessible.name: qsTrId("settings_dns_primary")
                     text: vm.customPrimary
                     error: vm.error.length > 0
                     onTextEdited: vm.customPrimary = text
                     onAccepted: vm.applyCustom()
                 }
                 AppTextField {
-                    objectName: "dnsBackupField"
+                    objectName: "settings-dns-backup"
                     width: (parent.width - 12) / 2
                     label: qsTrId("settings_dns_backup")
+                    Accessible.name: qsTrId("settings_dns_backup")
                     text: vm.customBackup
                     error: vm.error.length > 0
                     onTextEdited: vm.customBackup = text
@@ -81,7 +83,7 @@ Page {
             }
 
             DarkButton {
-                objectName: "dnsApply"
+                objectName: "settings-dns-apply"
                 text: qsTrId("settings_dns_apply")
                 onClicked: vm.applyCustom()
             }

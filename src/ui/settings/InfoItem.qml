@@ -26,6 +26,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: item.value
+        textFormat: Text.PlainText
         color: AppTheme.textSecondary
         font.pixelSize: 14
         Accessible.ignored: true

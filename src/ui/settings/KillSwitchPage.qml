@@ -14,7 +14,7 @@ Page {
     }
 
     SettingToggle {
-        objectName: "killSwitchToggle"
+        objectName: "settings-killswitch-toggle"
         width: parent.width
         title: qsTrId("settings_kill_switch_enable")
         subtitle: qsTrId("settings_kill_switch_subtitle")

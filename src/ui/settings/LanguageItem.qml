@@ -5,7 +5,7 @@ import Talvik.Settings
 SelectItem {
     required property PreferencesPageModel preferences
 
-    objectName: "languageSelect"
+    objectName: "settings-language"
     label: qsTrId("settings_language")
     options: preferences.languageLabels
     currentIndex: preferences.languageIndex

@@ -15,7 +15,7 @@ Page {
     }
 
     SettingToggle {
-        objectName: "loggingToggle"
+        objectName: "settings-logging-toggle"
         width: parent.width
         title: qsTrId("settings_logging_save")
         checked: vm.loggingEnabled
@@ -36,7 +36,7 @@ Page {
         topPadding: 4
 
         OutlinedButton {
-            objectName: "openLogsButton"
+            objectName: "settings-logs-open"
             implicitHeight: 42
             text: qsTrId("settings_logging_open_folder")
             leading: SettingsIcon {
@@ -46,7 +46,7 @@ Page {
             onClicked: vm.openFolder()
         }
         OutlinedButton {
-            objectName: "clearLogsButton"
+            objectName: "settings-logs-clear"
             implicitHeight: 42
             tone: AppTheme.error
             text: qsTrId("settings_logging_clear")

@@ -14,7 +14,7 @@ Rectangle {
 
     implicitHeight: 38
     radius: 10
-    color: selected ? "#111827" : area.containsMouse ? AppTheme.tint(AppTheme.text, 0.05) : "transparent"
+    color: selected ? AppTheme.navSelectedFill : area.containsMouse ? AppTheme.tint(AppTheme.text, 0.05) : "transparent"
 
     activeFocusOnTab: true
     Accessible.role: external ? Accessible.Link : Accessible.PageTab
@@ -34,7 +34,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: item.title
         elide: Text.ElideRight
-        color: item.selected ? "white" : AppTheme.text
+        color: item.selected ? AppTheme.textOnPrimary : AppTheme.text
         font.pixelSize: 14
         font.weight: item.selected ? Font.DemiBold : Font.Medium
         Accessible.ignored: true

@@ -13,6 +13,31 @@ Item {
     property string description
     property bool loading: false
     default property alias body: column.data
+    // A wish to focus the first control, kept until the body is shown.
+    property bool focusWanted: false
+
+    // Gives the keyboard focus to the first control of the body, now or, if
+    // the body is still loading, as soon as it is shown.
+    function takeFocus() {
+        page.focusWanted = true;
+        page.focusFirstControl();
+    }
+
+    function focusFirstControl() {
+        if (!page.focusWanted || page.loading)
+            return;
+        const first = page.nextItemInFocusChain(true);
+        let inside = first;
+        while (inside && inside !== page)
+            inside = inside.parent;
+        if (!inside)
+            return;
+        page.focusWanted = false;
+        first.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // Later, once the body shown by the change has its values.
+    onLoadingChanged: Qt.callLater(focusFirstControl)
 
     Column {
         id: header
@@ -72,22 +97,8 @@ Item {
         }
     }
 
-    // Keeps the focused control of the body in view.
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            const item = page.Window.window ? page.Window.window.activeFocusItem : null;
-            let inside = item;
-            while (inside && inside !== column)
-                inside = inside.parent;
-            if (!inside)
-                return;
-            const top = column.mapFromItem(item, 0, 0).y;
-            const bottom = top + item.height;
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top - 12);
-            else if (bottom > scroller.contentY + scroller.height)
-                scroller.contentY = bottom - scroller.height + 12;
-        }
+    FocusInView {
+        flickable: scroller
+        content: column
     }
 }

@@ -1,11 +1,12 @@
 import QtQuick
+import Talvik.Components
 
 // The amber notice that a change applies at the next connection.
 Rectangle {
     implicitHeight: hint.implicitHeight + 24
     radius: 10
-    color: "#FFF6E5"
-    border.color: "#FFD78A"
+    color: AppTheme.noticeFill
+    border.color: AppTheme.noticeBorder
     border.width: 1
     Accessible.role: Accessible.StaticText
     Accessible.name: hint.text
@@ -16,7 +17,7 @@ Rectangle {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         name: "info"
-        color: "#8A6300"
+        color: AppTheme.noticeText
     }
     Text {
         id: hint
@@ -27,7 +28,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: qsTrId("settings_restart_hint")
         wrapMode: Text.WordWrap
-        color: "#8A6300"
+        color: AppTheme.noticeText
         font.pixelSize: 13
         Accessible.ignored: true
     }

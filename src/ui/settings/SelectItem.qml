@@ -25,6 +25,7 @@ Item {
         spacing: 3
 
         Text {
+            Accessible.ignored: true
             width: parent.width
             text: item.label
             wrapMode: Text.WordWrap
@@ -33,6 +34,7 @@ Item {
             font.weight: Font.DemiBold
         }
         Text {
+            Accessible.ignored: true
             width: parent.width
             visible: item.description.length > 0
             text: item.description

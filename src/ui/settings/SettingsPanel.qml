@@ -40,5 +40,6 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         page: MainViewState.settingsIndex.value
+        sidebar: sidebar
     }
 }

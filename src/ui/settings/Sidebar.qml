@@ -47,6 +47,7 @@ Rectangle {
         contentWidth: availableWidth
 
         Column {
+            id: entries
             width: scroller.availableWidth
             topPadding: 12
             bottomPadding: 12
@@ -58,28 +59,28 @@ Rectangle {
                 text: qsTrId("settings_section_connection")
             }
             NavItem {
-                objectName: "settingsNavVpn"
+                objectName: "settings-nav-vpn"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_vpn")
                 selected: sidebar.selected === MainViewState.VpnPage
                 onClicked: sidebar.select(MainViewState.VpnPage)
             }
             NavItem {
-                objectName: "settingsNavDns"
+                objectName: "settings-nav-dns"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_dns")
                 selected: sidebar.selected === MainViewState.DnsPage
                 onClicked: sidebar.select(MainViewState.DnsPage)
             }
             NavItem {
-                objectName: "settingsNavKillSwitch"
+                objectName: "settings-nav-killswitch"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_kill_switch")
                 selected: sidebar.selected === MainViewState.KillSwitchPage
                 onClicked: sidebar.select(MainViewState.KillSwitchPage)
             }
             NavItem {
-                objectName: "settingsNavSplit"
+                objectName: "settings-nav-split"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_split")
                 selected: sidebar.selected === MainViewState.SplitPage
@@ -89,14 +90,14 @@ Rectangle {
                 text: qsTrId("settings_section_app")
             }
             NavItem {
-                objectName: "settingsNavPreferences"
+                objectName: "settings-nav-preferences"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_preferences")
                 selected: sidebar.selected === MainViewState.PreferencesPage
                 onClicked: sidebar.select(MainViewState.PreferencesPage)
             }
             NavItem {
-                objectName: "settingsNavLogging"
+                objectName: "settings-nav-logging"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_logging")
                 selected: sidebar.selected === MainViewState.LoggingPage
@@ -106,25 +107,30 @@ Rectangle {
                 text: qsTrId("settings_section_help")
             }
             NavItem {
-                objectName: "settingsNavAbout"
+                objectName: "settings-nav-about"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_about")
                 selected: sidebar.selected === MainViewState.AboutPage
                 onClicked: sidebar.select(MainViewState.AboutPage)
             }
             ExtNavItem {
-                objectName: "settingsLinkFaq"
+                objectName: "settings-link-faq"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_faq")
                 onClicked: sidebar.panelModel.openFaq()
             }
             ExtNavItem {
-                objectName: "settingsLinkSupport"
+                objectName: "settings-link-support"
                 width: parent.width - 24
                 title: qsTrId("settings_nav_support")
                 onClicked: sidebar.panelModel.openSupport()
             }
         }
+    }
+
+    FocusInView {
+        flickable: scroller.contentItem
+        content: entries
     }
 
     Rectangle {
@@ -139,7 +145,7 @@ Rectangle {
 
     LogoutItem {
         id: logout
-        objectName: "settingsSignOut"
+        objectName: "settings-logout"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 12

@@ -17,7 +17,7 @@ Page {
     }
 
     ChoiceCard {
-        objectName: "splitModeAll"
+        objectName: "settings-split-all"
         width: parent.width
         title: qsTrId("settings_split_all_title")
         subtitle: qsTrId("settings_split_all_subtitle")
@@ -25,7 +25,7 @@ Page {
         onClicked: vm.setMode(0)
     }
     ChoiceCard {
-        objectName: "splitModeInclude"
+        objectName: "settings-split-include"
         width: parent.width
         title: qsTrId("settings_split_include_title")
         subtitle: qsTrId("settings_split_include_subtitle")
@@ -33,7 +33,7 @@ Page {
         onClicked: vm.setMode(1)
     }
     ChoiceCard {
-        objectName: "splitModeExclude"
+        objectName: "settings-split-exclude"
         width: parent.width
         title: qsTrId("settings_split_exclude_title")
         subtitle: qsTrId("settings_split_exclude_subtitle")
@@ -86,12 +86,13 @@ Page {
                 spacing: 6
 
                 AppTextField {
-                    objectName: "splitField"
+                    objectName: "settings-split-field"
                     width: parent.width
                     label: qsTrId("settings_split_field_hint")
+                    Accessible.name: qsTrId("settings_split_field_hint")
                     text: vm.fieldText
                     error: vm.fieldError.length > 0
-                    font.family: "monospace"
+                    font.family: AppTheme.monospaceFamily
                     onTextEdited: vm.fieldText = text
                     onAccepted: vm.addSubnet()
                 }
@@ -108,18 +109,19 @@ Page {
 
             DarkButton {
                 id: addButton
-                objectName: "splitAdd"
+                objectName: "settings-split-add"
                 text: qsTrId("settings_split_add")
                 onClicked: vm.addSubnet()
             }
 
             IconBtn {
                 id: clearButton
-                objectName: "splitClear"
+                objectName: "settings-split-clear"
                 visible: vm.subnets.length > 0
                 width: 44
                 height: 44
                 tooltip: qsTrId("settings_split_clear")
+                Accessible.name: qsTrId("settings_split_clear")
                 onTapped: vm.clear()
 
                 SettingsIcon {
@@ -174,7 +176,7 @@ Page {
 
                 OutlinedButton {
                     id: presetAdd
-                    objectName: "splitPreset" + index
+                    objectName: "settings-split-preset-" + index
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter

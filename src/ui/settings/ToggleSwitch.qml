@@ -9,7 +9,7 @@ Rectangle {
     width: 48
     height: 28
     radius: 14
-    color: checked ? AppTheme.primary : "#D1D5DB"
+    color: checked ? AppTheme.primary : AppTheme.toggleTrackOff
     Accessible.ignored: true
 
     Behavior on color {
@@ -24,7 +24,7 @@ Rectangle {
         radius: 11
         y: 3
         x: parent.checked ? parent.width - width - 3 : 3
-        color: "white"
+        color: AppTheme.switchKnob
 
         Behavior on x {
             NumberAnimation {

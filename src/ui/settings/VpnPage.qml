@@ -39,7 +39,7 @@ Page {
         width: parent.width
     }
     SelectItem {
-        objectName: "keepaliveSelect"
+        objectName: "settings-keepalive"
         width: parent.width
         label: qsTrId("settings_keepalive")
         description: qsTrId("settings_keepalive_description")
@@ -51,7 +51,7 @@ Page {
         width: parent.width
     }
     SelectItem {
-        objectName: "mtuSelect"
+        objectName: "settings-mtu"
         width: parent.width
         label: qsTrId("settings_mtu")
         description: qsTrId("settings_mtu_description")

@@ -31,7 +31,7 @@ Item {
         anchors.bottomMargin: -11
         radius: height / 2
         visible: !button.danger && area.containsMouse
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.10)
+        color: AppTheme.tint(AppTheme.accent, 0.10)
     }
 
     Rectangle {
@@ -41,7 +41,7 @@ Item {
         anchors.bottomMargin: -7
         radius: height / 2
         visible: !button.danger && area.containsMouse
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18)
+        color: AppTheme.tint(AppTheme.accent, 0.18)
     }
 
     Rectangle {
@@ -69,7 +69,7 @@ Item {
         Text {
             anchors.centerIn: parent
             text: button.text
-            color: button.danger ? AppTheme.failure : "white"
+            color: button.danger ? AppTheme.failure : AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             font.bold: true

@@ -24,11 +24,12 @@ Item {
 
         Item {
             id: tapTarget
-            objectName: "connectionCircle"
+            objectName: "dashboard-circle"
             anchors.fill: parent
             activeFocusOnTab: area.model.circleTakesTaps
 
-            Accessible.role: Accessible.Button
+            // A button only while it connects; otherwise it shows the state.
+            Accessible.role: area.model.circleTakesTaps ? Accessible.Button : Accessible.StaticText
             Accessible.name: area.model.title
             Accessible.description: area.model.circleTakesTaps ? area.model.buttonText : ""
             Accessible.focusable: area.model.circleTakesTaps

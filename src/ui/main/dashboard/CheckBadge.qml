@@ -17,7 +17,7 @@ Item {
         width: badge.size * 1.36
         height: width
         radius: width / 2
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.10)
+        color: AppTheme.tint(AppTheme.accent, 0.10)
     }
 
     Rectangle {
@@ -25,14 +25,14 @@ Item {
         width: badge.size * 1.18
         height: width
         radius: width / 2
-        color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18)
+        color: AppTheme.tint(AppTheme.accent, 0.18)
     }
 
     Rectangle {
         id: disc
         anchors.fill: parent
         radius: width / 2
-        border.color: "white"
+        border.color: AppTheme.switchKnob
         border.width: 3
         gradient: Gradient {
             GradientStop {
@@ -49,7 +49,7 @@ Item {
             anchors.centerIn: parent
             size: badge.size * 0.55
             name: "check"
-            color: "white"
+            color: AppTheme.textOnPrimary
             strokeWidth: 3
         }
     }

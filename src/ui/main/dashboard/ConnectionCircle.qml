@@ -66,9 +66,8 @@ Item {
         anchors.fill: parent
         anchors.margins: inset
         radius: width / 2
-        color: Qt.rgba(AppTheme.circleInnerFill.r, AppTheme.circleInnerFill.g, AppTheme.circleInnerFill.b, 0.12)
-        border.color: Qt.rgba(AppTheme.circleInnerBorder.r, AppTheme.circleInnerBorder.g,
-                              AppTheme.circleInnerBorder.b, 0.8)
+        color: AppTheme.tint(AppTheme.circleInnerFill, 0.12)
+        border.color: AppTheme.tint(AppTheme.circleInnerBorder, 0.8)
         border.width: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
     }
 

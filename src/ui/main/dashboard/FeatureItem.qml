@@ -61,7 +61,7 @@ Item {
             Layout.preferredHeight: 40
             radius: 12
             readonly property color tint: row.on ? AppTheme.accent : AppTheme.featureOff
-            color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+            color: AppTheme.tint(tint, 0.12)
 
             DashIcon {
                 anchors.centerIn: parent
@@ -76,6 +76,7 @@ Item {
             spacing: 1
 
             Text {
+                Accessible.ignored: true
                 Layout.fillWidth: true
                 text: row.title
                 color: AppTheme.text
@@ -87,6 +88,7 @@ Item {
             }
 
             Text {
+                Accessible.ignored: true
                 Layout.fillWidth: true
                 text: row.status
                 color: row.on ? AppTheme.accent : AppTheme.featureOff

@@ -40,11 +40,15 @@ Rectangle {
 
         Column {
             id: rows
-            width: flick.width
+            // Room around the rows for their focus ring.
+            x: AppTheme.focusRingWidth + 1
+            width: flick.width - 2 * x
             spacing: 2
+            topPadding: AppTheme.focusRingWidth + 1
+            bottomPadding: AppTheme.focusRingWidth + 1
 
             FeatureItem {
-                objectName: "featureKillSwitch"
+                objectName: "feature-killswitch"
                 width: parent.width
                 icon: "lockClosed"
                 title: qsTrId("features_kill_switch")
@@ -56,7 +60,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureLeakProtection"
+                objectName: "feature-leakprotection"
                 width: parent.width
                 icon: "shield"
                 title: qsTrId("features_leak_protection")
@@ -68,7 +72,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureAutoConnect"
+                objectName: "feature-autoconnect"
                 width: parent.width
                 icon: "cycle"
                 title: qsTrId("features_auto_connect")
@@ -80,7 +84,7 @@ Rectangle {
             }
 
             FeatureItem {
-                objectName: "featureSplitTunneling"
+                objectName: "feature-split"
                 width: parent.width
                 icon: "fork"
                 title: qsTrId("features_split")

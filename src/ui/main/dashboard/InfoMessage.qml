@@ -27,7 +27,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: message.text
-        color: "white"
+        color: AppTheme.textOnPrimary
         font.family: AppTheme.fontFamily
         font.pixelSize: 14
         Accessible.ignored: true

@@ -27,7 +27,7 @@ Rectangle {
         width: 14
         height: 14
         radius: 7
-        color: "white"
+        color: AppTheme.switchKnob
 
         Behavior on x {
             NumberAnimation {

@@ -42,6 +42,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 28
                 text: card.model.cardTitle
+                textFormat: Text.PlainText
                 color: AppTheme.accent
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
@@ -54,6 +55,7 @@ Rectangle {
         Text {
             visible: text.length > 0
             text: card.model.externalIpText
+            textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 12

@@ -19,7 +19,7 @@ Item {
         width: badge.size * 1.24
         height: width
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.04)
+        color: AppTheme.tint(AppTheme.shade, 0.04)
     }
 
     Rectangle {
@@ -29,14 +29,14 @@ Item {
         width: badge.size * 1.12
         height: width
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.06)
+        color: AppTheme.tint(AppTheme.shade, 0.06)
     }
 
     Rectangle {
         id: disc
         anchors.fill: parent
         radius: width / 2
-        color: "white"
+        color: AppTheme.switchKnob
         border.color: AppTheme.lockBadgeRing
         border.width: 3
 

@@ -34,7 +34,7 @@ Item {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 52
             radius: 26
-            color: Qt.rgba(bar.stateColor.r, bar.stateColor.g, bar.stateColor.b, 0.12)
+            color: AppTheme.tint(bar.stateColor, 0.12)
 
             DashIcon {
                 anchors.centerIn: parent
@@ -48,9 +48,13 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
+            // The connection state: its accessible name follows the state,
+            // so a screen reader hears each change.
             Text {
+                objectName: "dashboard-status"
                 Layout.fillWidth: true
                 text: bar.model.title
+                textFormat: Text.PlainText
                 color: bar.stateColor
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 20
@@ -62,8 +66,10 @@ Item {
             }
 
             Text {
+                objectName: "dashboard-status-detail"
                 Layout.fillWidth: true
                 text: bar.model.subtitle
+                textFormat: Text.PlainText
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
@@ -75,7 +81,7 @@ Item {
         }
 
         ActionBtn {
-            objectName: "dashboardActionButton"
+            objectName: "dashboard-connect"
             visible: bar.model.button !== DashboardModel.NoButton
             text: bar.model.buttonText
             danger: bar.model.button === DashboardModel.DisconnectButton

@@ -21,7 +21,7 @@ Row {
         width: 36
         height: 36
         radius: 12
-        color: Qt.rgba(stat.iconColor.r, stat.iconColor.g, stat.iconColor.b, 0.12)
+        color: AppTheme.tint(stat.iconColor, 0.12)
 
         DashIcon {
             anchors.centerIn: parent

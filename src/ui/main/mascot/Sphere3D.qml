@@ -41,9 +41,9 @@ Item {
                 centerRadius: shadow.outer
                 focalX: shadow.outer
                 focalY: shadow.outer
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.3) }
-                GradientStop { position: (shadow.inner - globe.radius * 0.3) / shadow.outer; color: Qt.rgba(0, 0, 0, 0.3) }
-                GradientStop { position: shadow.inner / shadow.outer; color: Qt.rgba(0, 0, 0, 0.15) }
+                GradientStop { position: 0; color: AppTheme.tint(AppTheme.shade, 0.3) }
+                GradientStop { position: (shadow.inner - globe.radius * 0.3) / shadow.outer; color: AppTheme.tint(AppTheme.shade, 0.3) }
+                GradientStop { position: shadow.inner / shadow.outer; color: AppTheme.tint(AppTheme.shade, 0.15) }
                 GradientStop { position: 1; color: "transparent" }
             }
             PathAngleArc {
@@ -127,7 +127,7 @@ Item {
         gradientRadius: globe.radius * 0.95
         GradientStop { position: 0; color: "transparent" }
         GradientStop { position: 0.55; color: "transparent" }
-        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.45) }
+        GradientStop { position: 1; color: AppTheme.tint(AppTheme.shade, 0.45) }
     }
 
     // Broad highlight from the upper left, at (-0.45, -0.55) of the disc.
@@ -135,8 +135,8 @@ Item {
         centreX: globe.radius * 0.55
         centreY: globe.radius * 0.45
         gradientRadius: globe.radius * 0.55
-        GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.55) }
-        GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.08) }
+        GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.55) }
+        GradientStop { position: 0.5; color: AppTheme.tint(AppTheme.gloss, 0.08) }
         GradientStop { position: 1; color: "transparent" }
     }
 
@@ -159,7 +159,7 @@ Item {
                 centerRadius: spot.side / 2
                 focalX: spot.side / 2
                 focalY: spot.side / 2
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.85) }
+                GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.85) }
                 GradientStop { position: 1; color: "transparent" }
             }
             startX: 0

@@ -75,6 +75,7 @@ Item {
         Row {
             spacing: 6
             Text {
+                Accessible.ignored: true
                 text: qsTrId("regions_fastest_title")
                 color: AppTheme.text
                 font.pixelSize: 15
@@ -88,6 +89,7 @@ Item {
                 color: AppTheme.tint(AppTheme.accent, 0.15)
                 Text {
                     id: tag
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     text: qsTrId("regions_fastest_tag")
                     color: AppTheme.accent
@@ -97,8 +99,10 @@ Item {
             }
         }
         Text {
+            Accessible.ignored: true
             width: parent.width
             text: tile.detail
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppTheme.textSecondary
             font.pixelSize: 12
@@ -113,6 +117,7 @@ Item {
         spacing: 6
 
         Text {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             visible: tile.latencyText !== ""
             text: tile.latencyText

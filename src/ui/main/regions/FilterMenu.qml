@@ -9,8 +9,16 @@ Menu {
     id: menu
 
     property bool fastOnly: false
+    // The control to give the keyboard focus back to once the menu closes:
+    // the button that opened it from the keyboard, none after a click.
+    property Item returnFocusTo: null
     signal fastOnlyToggled
     signal resetChosen
+
+    onClosed: {
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
+    }
 
     padding: 6
     background: Rectangle {
@@ -51,6 +59,7 @@ Menu {
                 }
             }
             Text {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.text
                 color: AppTheme.text
@@ -64,7 +73,7 @@ Menu {
     }
 
     Entry {
-        objectName: "fastOnlyItem"
+        objectName: "regions-filter-fast"
         text: qsTrId("regions_fast_only")
         checkable: true
         checked: menu.fastOnly
@@ -82,7 +91,7 @@ Menu {
     }
 
     Entry {
-        objectName: "resetFiltersItem"
+        objectName: "regions-filter-reset"
         text: qsTrId("regions_reset_filters")
         iconName: "refresh"
         onTriggered: menu.resetChosen()

@@ -7,6 +7,8 @@ import Talvik.Components
 Item {
     id: tile
 
+    // The region's identity; it names the star for test drivers.
+    property string slug
     property string displayName
     property string countryCode
     property string subtitle
@@ -25,6 +27,9 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.description: subtitle
+    Accessible.selectable: true
+    Accessible.selected: current
     Accessible.onPressAction: tapped()
     Keys.onReturnPressed: tapped()
     Keys.onEnterPressed: tapped()
@@ -65,16 +70,20 @@ Item {
         spacing: 2
 
         Text {
+            Accessible.ignored: true
             width: parent.width
             text: tile.displayName
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: tile.current ? AppTheme.accent : AppTheme.text
             font.pixelSize: 15
             font.weight: Font.Bold
         }
         Text {
+            Accessible.ignored: true
             width: parent.width
             text: tile.subtitle
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: tile.pinned ? AppTheme.accent : AppTheme.textSecondary
             font.pixelSize: 12
@@ -89,6 +98,7 @@ Item {
         spacing: 6
 
         Text {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             visible: tile.available && tile.latencyText !== ""
             text: tile.latencyText
@@ -102,7 +112,10 @@ Item {
             latency: tile.latency
         }
         StarBtn {
+            objectName: (tile.pinned ? "pinned-star-" : "region-star-") + tile.slug
             anchors.verticalCenter: parent.verticalCenter
+            // A Tab stop only where its row is one.
+            activeFocusOnTab: tile.activeFocusOnTab
             favourite: tile.favourite
             onTapped: tile.starTapped()
         }

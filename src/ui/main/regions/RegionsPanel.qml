@@ -41,24 +41,27 @@ Item {
             Accessible.name: text
         }
         IconBtn {
-            objectName: "sortButton"
+            objectName: "regions-sort"
             icon: "swapVertical"
             active: model.sortMode !== 0
             tooltip: model.sortLabel
-            accessibleName: qsTrId("regions_sort_button").arg(model.sortLabel)
+            Accessible.name: qsTrId("regions_sort_button").arg(model.sortLabel)
             onTapped: model.cycleSort()
         }
         IconBtn {
             id: filterButton
-            objectName: "filterButton"
+            objectName: "regions-filter"
             icon: "tune"
             active: model.fastOnly
-            accessibleName: qsTrId("regions_filter_button")
-            onTapped: filterMenu.open()
+            Accessible.name: qsTrId("regions_filter_button")
+            onTapped: {
+                filterMenu.returnFocusTo = activeFocus ? filterButton : null;
+                filterMenu.open();
+            }
 
             FilterMenu {
                 id: filterMenu
-                objectName: "filterMenu"
+                objectName: "regions-filter-menu"
                 y: filterButton.height + 8
                 x: filterButton.width - width
                 fastOnly: model.fastOnly
@@ -67,16 +70,16 @@ Item {
             }
         }
         IconBtn {
-            objectName: "refreshButton"
+            objectName: "regions-refresh"
             icon: "refresh"
             tooltip: qsTrId("regions_refresh")
+            Accessible.name: qsTrId("regions_refresh")
             onTapped: model.refresh()
         }
     }
 
     SearchInput {
         id: search
-        objectName: "searchInput"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom
@@ -119,7 +122,7 @@ Item {
         }
 
         Column {
-            objectName: "regionsError"
+            objectName: "regions-error"
             anchors.centerIn: parent
             visible: model.phase === RegionsPanelModel.Error
             spacing: 12
@@ -140,23 +143,52 @@ Item {
             FilledButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 180
+                objectName: "regions-retry"
                 text: qsTrId("regions_retry")
                 onClicked: model.retry()
             }
         }
 
+        // Keyboard: the fastest tile and the show-all button are Tab stops;
+        // of the region rows only one is, the current one (the first while
+        // no region row is current), with its star. The arrow keys move the
+        // focus along the rows; a row that gains focus becomes current and
+        // is scrolled into view. Tab follows the order
+        // of the items in the tree, so the rows are kept there in list order
+        // as they are made and moved.
         ListView {
             id: list
             objectName: "regionList"
+
+            readonly property bool currentIsRegion: currentItem !== null
+                                                    && (currentItem.kind === regionKind || currentItem.kind === pinnedKind)
+            readonly property int pinnedKind: 1
+            readonly property int regionKind: 2
+            readonly property int emptyKind: 4
+
             anchors.fill: parent
             anchors.margins: 8
+            // Room for the focus ring of the first and the last row.
+            topMargin: AppTheme.focusRingWidth + 1
+            bottomMargin: AppTheme.focusRingWidth + 1
             visible: model.phase === RegionsPanelModel.Data
             clip: true
             spacing: 2
             model: model.rows
-            keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+
+            function restackRows() {
+                let previous = null;
+                for (let i = 0; i < count; ++i) {
+                    const item = itemAtIndex(i);
+                    if (!item)
+                        continue;
+                    if (previous)
+                        TabOrder.placeAfter(item, previous);
+                    previous = item;
+                }
+            }
 
             delegate: Loader {
                 id: row
@@ -177,24 +209,57 @@ Item {
                 required property int count
                 required property string accessibleName
 
-                width: ListView.view.width
+                // The region row that Tab stops at (see the list).
+                readonly property bool tabStop: ListView.isCurrentItem || (!list.currentIsRegion && index <= 1)
+
+                // A region row that gains focus becomes the list's current
+                // row (its Tab stop); every row that gains focus is shown.
+                function takeFocus() {
+                    if (row.kind === list.regionKind || row.kind === list.pinnedKind)
+                        list.currentIndex = index;
+                    list.positionViewAtIndex(index, ListView.Contain);
+                }
+
+                // The focus moves first and the current row follows it (see
+                // takeFocus), so the row left behind stops being a Tab stop
+                // only once it has lost the focus.
+                function focusRow(step) {
+                    const target = index + step;
+                    if (target < 0 || target >= list.count)
+                        return;
+                    list.positionViewAtIndex(target, ListView.Contain);
+                    const next = list.itemAtIndex(target);
+                    if (next && next.item && next.kind !== list.emptyKind)
+                        next.item.forceActiveFocus(Qt.TabFocusReason);
+                }
+
+                Keys.onUpPressed: focusRow(-1)
+                Keys.onDownPressed: focusRow(1)
+
+                // Inset so that the focus ring is not cut by the list's edges.
+                x: AppTheme.focusRingWidth + 1
+                width: ListView.view.width - 2 * x
                 sourceComponent: [fastest, regionTile, regionTile, showAll, empty][kind]
+                Component.onCompleted: Qt.callLater(list.restackRows)
+                onIndexChanged: Qt.callLater(list.restackRows)
 
                 Component {
                     id: fastest
                     FastRegionTile {
-                        objectName: "fastestRegion"
+                        objectName: "region-fastest"
                         detail: row.subtitle
                         latency: row.latency
                         latencyText: row.latencyText
                         accessibleName: row.accessibleName
                         onTapped: model.tapRegion(row.region)
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: regionTile
                     RegionTile {
                         objectName: (row.pinned ? "pinned-" : "region-") + row.slug
+                        slug: row.slug
                         displayName: row.displayName
                         countryCode: row.countryCode
                         subtitle: row.subtitle
@@ -205,22 +270,25 @@ Item {
                         current: row.current
                         pinned: row.pinned
                         accessibleName: row.accessibleName
+                        activeFocusOnTab: row.tabStop
                         onTapped: model.tapRegion(row.region)
                         onStarTapped: model.toggleFavourite(row.region)
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: showAll
                     ShowAllBtn {
-                        objectName: "showAllButton"
+                        objectName: "regions-show-all"
                         count: row.count
                         onTapped: model.showAll()
+                        onActiveFocusChanged: if (activeFocus) row.takeFocus()
                     }
                 }
                 Component {
                     id: empty
                     Text {
-                        objectName: "regionsEmpty"
+                        objectName: "regions-empty"
                         height: 80
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -28,6 +28,7 @@ Rectangle {
 
     TextField {
         id: field
+        objectName: "regions-search"
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: parent.right
@@ -41,6 +42,7 @@ Rectangle {
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
         Accessible.name: qsTrId("regions_search_hint")
+        Accessible.searchEdit: true
         onTextEdited: box.edited(text)
     }
 }

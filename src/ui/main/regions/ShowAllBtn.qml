@@ -26,6 +26,7 @@ Item {
 
     Text {
         id: label
+        Accessible.ignored: true
         anchors.centerIn: parent
         text: qsTrId("regions_show_all").arg(button.count)
         color: AppTheme.accent

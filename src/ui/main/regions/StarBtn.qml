@@ -14,6 +14,8 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: favourite ? qsTrId("regions_remove_favourite") : qsTrId("regions_add_favourite")
+    Accessible.checkable: true
+    Accessible.checked: favourite
     Accessible.onPressAction: tapped()
     Keys.onReturnPressed: tapped()
     Keys.onEnterPressed: tapped()

@@ -42,22 +42,28 @@ QString fastestRowDetail(const RegionRow &row)
 
 namespace {
 
+// The latency in words for a screen reader: what the row's figure and bars
+// show, or that there is none yet.
+QString latencyInWords(const RegionRow &row)
+{
+    if (!row.latency)
+        return l10n().text("regions_latency_not_measured");
+    return l10n().text("regions_latency_ms").arg(*row.latency);
+}
+
+// A row's name for a screen reader. A region row is named by its region and
+// latency (its subtitle goes to the description); an unavailable region says
+// so instead of a latency, as the row shows no latency.
 QString accessibleName(const RegionRow &row)
 {
     switch (row.kind) {
-    case RegionRow::Kind::Fastest: {
-        QStringList parts {l10n().text("regions_fastest_title"), fastestRowDetail(row)};
-        if (row.latency)
-            parts << l10n().text("regions_latency_ms").arg(*row.latency);
-        return parts.join(QStringLiteral(", "));
-    }
+    case RegionRow::Kind::Fastest:
+        return QStringList {l10n().text("regions_fastest_title"), fastestRowDetail(row), latencyInWords(row)}.join(
+            QStringLiteral(", "));
     case RegionRow::Kind::Pinned:
     case RegionRow::Kind::Region: {
-        QStringList parts {row.region.displayName(), regionRowSubtitle(row)};
-        const QString latency = regionRowLatencyText(row);
-        if (!latency.isEmpty())
-            parts << latency;
-        return parts.join(QStringLiteral(", "));
+        const QString state = row.region.isAvailable() ? latencyInWords(row) : regionRowSubtitle(row);
+        return row.region.displayName() + QStringLiteral(", ") + state;
     }
     case RegionRow::Kind::ShowAll:
         return l10n().text("regions_show_all").arg(row.count);

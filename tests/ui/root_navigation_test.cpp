@@ -147,10 +147,14 @@ protected:
     {
     }
 
+    // The current screen is the first one, showing the forced update.
     bool forcedUpdateShown() const
     {
-        auto *screen = root->findChild<QQuickItem *>(QStringLiteral("forceUpdateScreen"));
-        return currentScreen() == QStringLiteral("splashScreen") && screen && screen->isVisible();
+        auto *current = navigator()->property("currentItem").value<QQuickItem *>();
+        if (!current || current->objectName() != QStringLiteral("splashScreen"))
+            return false;
+        auto *screen = current->findChild<QQuickItem *>(QStringLiteral("forceUpdateScreen"));
+        return screen && screen->isVisible();
     }
     QString focused() const { return root->activeFocusItem() ? root->activeFocusItem()->objectName() : QString(); }
 };

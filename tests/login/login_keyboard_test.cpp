@@ -253,6 +253,9 @@ TEST_P(SignInNames, EveryControlHasANameInTheLanguageShown)
     EXPECT_FALSE(code.contains("signin-email"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, SignInNames, ::testing::Values(AppLanguage::English, AppLanguage::Russian));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SignInNames, ::testing::Values(AppLanguage::English, AppLanguage::Russian),
+                         [](const ::testing::TestParamInfo<AppLanguage> &info) {
+                             return languageCode(info.param).toStdString();
+                         });
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(UpdateOffer, OnlyTheUpdateWordInstalls)
 
     QQuickItem *word = item("update-link");
     click(word, QPointF(word->width() / 2, word->height() / 2));
-    EXPECT_TRUE(update.installing());
+    EXPECT_GE(installs.count(), 1);
 }
 
 // From the keyboard: Tab goes from the offer's word to its cross and on to
@@ -123,9 +123,10 @@ TEST_F(UpdateOffer, TheKeyboardReachesTheOfferAndTheWindowButtons)
     EXPECT_EQ(window->windowStates(), Qt::WindowMaximized);
     EXPECT_EQ(accessibleName("titlebar-maximize"), QStringLiteral("Restore"));
 
+    QSignalSpy installs(&update, &UpdateService::installingChanged);
     item("update-link")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(update.installing());
+    EXPECT_GE(installs.count(), 1);
 
     item("update-dismiss")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);

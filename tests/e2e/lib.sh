@@ -104,7 +104,8 @@ holds_for() { # SECONDS COMMAND...: the command succeeds at every poll for that 
 sign_in() {
     local email mail
     email="e2e-$$-$RANDOM@example.test"
-    mail="$run/mailbox/$email.txt"
+    # The service names the file by the SHA-256 of the address.
+    mail="$run/mailbox/$(printf %s "$email" | sha256sum | cut -c1-64).txt"
     (wait_until 20 grep -q '^Code: ' "$mail" && sed -n 's/^Code: //p' "$mail") | "$cli" login "$email" > /dev/null 2> "$run/login.err"
 }
 

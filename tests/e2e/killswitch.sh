@@ -82,8 +82,13 @@ holding() {
 check "the kill switch holds while the reconnections fail" holds_for 30 holding
 # A fail-over that cannot reach the backend takes a while (time-outs) before
 # it falls back to the cache; the restart then gets 15 s to show traffic.
-check "the dead node's tunnel is started again from the cache" wait_until 60 adapter_present
-check "  and torn down again, unconfirmed" wait_until 30 bash -c '! ip link show Talvik0'
+check "the dead node's tunnel is started again from the cache" wait_until 60 tunnel_daemon_pid
+# The next attempt may start its own tunnel at once, so the adapter need not
+# be seen gone: the daemon of this restart ends. The confirmation takes 15 s
+# plus three probes through the dead tunnel, each of which may time out.
+restarted=$(tunnel_daemon_pid)
+daemon_ended() { [ "$(tunnel_daemon_pid)" != "$1" ]; }
+check "  and stopped again, unconfirmed" wait_until 60 daemon_ended "$restarted"
 check "  with the rules still in force, connecting throughout, no error shown" holding
 check "no credentials request got past the kill switch" \
     test "$(grep -c "credentials: " "$run/service.log")" -eq "$credential_requests"

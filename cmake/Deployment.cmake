@@ -7,8 +7,14 @@ set(TALVIK_FALLBACK_URLS "https://203.0.113.10/v1" CACHE STRING "Comma-separated
 set(TALVIK_WEBSITE_DOMAIN "talvik.app" CACHE STRING "Domain of the web site; also the trusted update source")
 set(TALVIK_SUPPORT_CHAT_URL "https://t.me/talvik_support" CACHE STRING "Support chat link")
 set(TALVIK_PUBLIC_IP_URL "https://ip.talvik.app/" CACHE STRING "Public-IP echo service (answers the caller's address as text)")
-set(TALVIK_CONNECTIVITY_URLS "http://check1.talvik.app/generate_204,http://check2.talvik.app/generate_204,http://check3.talvik.app/generate_204"
-    CACHE STRING "Comma-separated connectivity-check URLs (three)")
+# The connectivity checks must not depend on the service: when only its
+# domain is blocked or down, they tell "the internet works" apart from "the
+# service is unreachable", and the first of them is also the watchdog's probe
+# through the tunnel, which would otherwise judge a healthy tunnel dead. Two
+# pages of a public connectivity-check service (its main host and its check
+# host, both answering 204) and a public DNS resolver by its IPv4 address.
+set(TALVIK_CONNECTIVITY_CHECK_URLS "https://www.google.com/generate_204,https://connectivitycheck.gstatic.com/generate_204,https://1.1.1.1/cdn-cgi/trace"
+    CACHE STRING "Comma-separated connectivity-check URLs (three), independent of the service")
 set(TALVIK_FLAG_IMAGE_BASE_URL "https://flags.talvik.app/" CACHE STRING "Base URL of the flag-image service")
 set(TALVIK_EXTRA_CA_FILE "" CACHE FILEPATH "Optional extra CA certificate (PEM) trusted for local development")
 

@@ -61,8 +61,6 @@ int main(int argc, char **argv)
         return fail(error);
     if (options->accessTokenLifetimeSeconds)
         config->auth.accessTokenLifetimeSeconds = *options->accessTokenLifetimeSeconds;
-    if (!options->adminToken.isEmpty())
-        config->adminToken = options->adminToken;
     if (!options->adminTokenFile.isEmpty()) {
         QFile tokenFile(options->adminTokenFile);
         if (!tokenFile.open(QIODevice::ReadOnly))

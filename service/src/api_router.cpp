@@ -60,6 +60,7 @@ ApiRouter::ApiRouter(const ServiceConfig &config, const Clock &clock, Mailbox &m
     , m_logger(logger)
     , m_adminToken(config.adminToken)
     , m_codes(clock, config.auth)
+    , m_guesses(clock, config.auth)
     , m_sessions(clock, config.auth)
     , m_devices(clock, AddressPool::fromCidr(config.clientSubnet).value(), config.maxDevicesPerUser)
     , m_catalogue(config)
@@ -365,7 +366,12 @@ ApiResponse ApiRouter::verifyCode(const Context &ctx)
             return error(ctx, 400, QStringLiteral("device_invalid"));
     }
 
+    const QString client = QString::fromStdString(ctx.request.remoteAddr);
+    if (!m_guesses.allows(client))
+        return error(ctx, 429, QStringLiteral("otp_too_many_attempts"));
     const auto check = m_codes.check(email, code);
+    if (check.outcome == EmailCodeBook::Check::Wrong || check.outcome == EmailCodeBook::Check::TooManyAttempts)
+        m_guesses.recordWrong(client);
     switch (check.outcome) {
     case EmailCodeBook::Check::Valid:
         break;

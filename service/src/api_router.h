@@ -8,6 +8,7 @@
 #include "devices.h"
 #include "email_codes.h"
 #include "faults.h"
+#include "guess_limiter.h"
 #include "mailbox.h"
 #include "messages.h"
 #include "node_provisioner.h"
@@ -80,6 +81,7 @@ private:
 
     std::mutex m_mutex;
     EmailCodeBook m_codes;
+    GuessLimiter m_guesses;
     SessionStore m_sessions;
     UserDirectory m_users;
     DeviceRegistry m_devices;

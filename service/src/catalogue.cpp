@@ -128,6 +128,8 @@ std::optional<QJsonObject> Catalogue::versionJson(const QString &platform) const
                    {QStringLiteral("required"), it->required}};
     if (!it->directUrl.isEmpty())
         o.insert(QStringLiteral("direct_url"), it->directUrl);
+    if (!it->sha256.isEmpty())
+        o.insert(QStringLiteral("sha256"), it->sha256);
     return o;
 }
 

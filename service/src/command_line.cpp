@@ -24,7 +24,7 @@ QString usageText()
         "usage: talvik-service --config FILE --cert FILE --key FILE --mailbox DIR\n"
         "                      [--listen HOST:PORT] [--http-listen HOST:PORT] [--state FILE]\n"
         "                      [--flags DIR]\n"
-        "                      [--admin-token TOKEN | --admin-token-file FILE]\n"
+        "                      [--admin-token-file FILE]\n"
         "                      [--access-token-lifetime SECONDS] [--quiet]\n");
 }
 
@@ -71,7 +71,6 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
                                               QStringLiteral("--mailbox"),
                                               QStringLiteral("--state"),
                                               QStringLiteral("--flags"),
-                                              QStringLiteral("--admin-token"),
                                               QStringLiteral("--admin-token-file"),
                                               QStringLiteral("--access-token-lifetime")};
         if (!withValue.contains(name))
@@ -100,8 +99,6 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
             options.stateFile = *v;
         } else if (name == QLatin1String("--flags")) {
             options.flagsDirectory = *v;
-        } else if (name == QLatin1String("--admin-token")) {
-            options.adminToken = *v;
         } else if (name == QLatin1String("--admin-token-file")) {
             options.adminTokenFile = *v;
         } else if (name == QLatin1String("--access-token-lifetime")) {
@@ -119,8 +116,6 @@ std::optional<Options> parseCommandLine(const QStringList &arguments, QString *e
         return fail(QStringLiteral("--cert and --key are required"));
     if (options.mailboxDirectory.isEmpty())
         return fail(QStringLiteral("--mailbox is required"));
-    if (!options.adminToken.isEmpty() && !options.adminTokenFile.isEmpty())
-        return fail(QStringLiteral("give --admin-token or --admin-token-file, not both"));
     return options;
 }
 

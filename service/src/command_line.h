@@ -22,7 +22,8 @@ struct Options {
     QString mailboxDirectory;
     QString stateFile;
     QString flagsDirectory; // empty: no flag pictures
-    QString adminToken;
+    // The admin token is read from a file only: on the command line every
+    // local user could read it in the process list.
     QString adminTokenFile;
     std::optional<int> accessTokenLifetimeSeconds;
     bool quiet = false;

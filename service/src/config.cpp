@@ -19,6 +19,13 @@ bool isWireGuardKey(const QString &text)
     return result && result.decoded.size() == 32;
 }
 
+QString canonicalWireGuardKey(const QString &text)
+{
+    if (!isWireGuardKey(text))
+        return QString();
+    return QString::fromLatin1(QByteArray::fromBase64(text.toLatin1()).toBase64());
+}
+
 bool isHostPort(const QString &text)
 {
     static const QRegularExpression pattern(
@@ -100,6 +107,9 @@ std::optional<ServiceConfig> parseConfig(const QByteArray &json, QString *error)
         a.codeLifetimeSeconds = int(f.integer("code_lifetime_seconds", 10, 86400, a.codeLifetimeSeconds));
         a.codeCooldownSeconds = int(f.integer("code_cooldown_seconds", 0, 3600, a.codeCooldownSeconds));
         a.codeMaxAttempts = int(f.integer("code_max_attempts", 1, 100, a.codeMaxAttempts));
+        a.clientMaxWrongCodes = int(f.integer("client_max_wrong_codes", 1, 10000, a.clientMaxWrongCodes));
+        a.clientGuessWindowSeconds
+            = int(f.integer("client_guess_window_seconds", 1, 86400, a.clientGuessWindowSeconds));
         a.accessTokenLifetimeSeconds
             = int(f.integer("access_token_lifetime_seconds", 1, 7 * 86400, a.accessTokenLifetimeSeconds));
         a.refreshTokenLifetimeSeconds
@@ -141,8 +151,12 @@ std::optional<ServiceConfig> parseConfig(const QByteArray &json, QString *error)
             v.downloadUrl = f.optionalString("download_url", true).value_or(QString());
             v.directUrl = f.string("direct_url", QString());
             v.required = f.boolean("required", false);
+            v.sha256 = f.string("sha256", QString()).toLower();
             if (!f.ok())
                 return failWith(f.error());
+            static const QRegularExpression hexDigest(QStringLiteral("^[0-9a-f]{64}$"));
+            if (!v.sha256.isEmpty() && !hexDigest.match(v.sha256).hasMatch())
+                return failWith(QStringLiteral("'%1.sha256' must be 64 hex digits").arg(where));
             config.versions.insert(it.key(), v);
         }
     }

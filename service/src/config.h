@@ -56,12 +56,17 @@ struct VersionConfig {
     QString downloadUrl;
     QString directUrl; // empty: not sent
     bool required = false;
+    QString sha256; // the installer's SHA-256, 64 lower-case hex digits; empty: not sent
 };
 
 struct AuthSettings {
     int codeLifetimeSeconds = 600;
     int codeCooldownSeconds = 60;
     int codeMaxAttempts = 5;
+    // Wrong codes one client (remote address) may send within the window,
+    // whatever e-mail addresses they are for.
+    int clientMaxWrongCodes = 20;
+    int clientGuessWindowSeconds = 600;
     int accessTokenLifetimeSeconds = 900;
     int refreshTokenLifetimeSeconds = 30 * 24 * 3600;
 };
@@ -88,6 +93,10 @@ std::optional<ServiceConfig> loadConfigFile(const QString &path, QString *error)
 // True for standard Base64 that decodes to exactly 32 bytes: the form of
 // WireGuard keys.
 bool isWireGuardKey(const QString &text);
+// The one Base64 text of a key's 32 bytes. Base64 leaves spare bits in its
+// last character, so several texts decode to the same key: keys are stored
+// and compared in this form. Empty for a text that is not a key.
+QString canonicalWireGuardKey(const QString &text);
 
 // "host:port" with a non-empty host and a port from 1 to 65535; an IPv6 host
 // is written in brackets.

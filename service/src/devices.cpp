@@ -1,5 +1,6 @@
 #include "devices.h"
 
+#include "config.h"
 #include "secure_random.h"
 
 #include <QDateTime>
@@ -27,8 +28,11 @@ DeviceRegistry::DeviceRegistry(const Clock &clock, AddressPool pool, int maxDevi
 
 bool DeviceRegistry::keyInUse(const QString &publicKey) const
 {
+    const QString key = canonicalWireGuardKey(publicKey);
+    if (key.isEmpty())
+        return false;
     for (const auto &[id, device] : m_devices) {
-        if (device.publicKey == publicKey)
+        if (canonicalWireGuardKey(device.publicKey) == key)
             return true;
     }
     return false;
@@ -50,7 +54,7 @@ DeviceRegistry::AddResult DeviceRegistry::add(const QString &userId, const QStri
     device.userId = userId;
     device.name = name;
     device.platform = platform;
-    device.publicKey = publicKey;
+    device.publicKey = canonicalWireGuardKey(publicKey);
     device.clientIp = *address;
     device.createdAt = m_clock.now();
     m_devices.emplace(device.id, device);
@@ -108,12 +112,13 @@ void DeviceRegistry::restore(const QJsonArray &devices)
         d.userId = o.value(QStringLiteral("user_id")).toString();
         d.name = o.value(QStringLiteral("name")).toString();
         d.platform = o.value(QStringLiteral("platform")).toString();
-        d.publicKey = o.value(QStringLiteral("wg_pubkey")).toString();
+        d.publicKey = canonicalWireGuardKey(o.value(QStringLiteral("wg_pubkey")).toString());
         d.clientIp = o.value(QStringLiteral("client_ip")).toString();
         d.createdAt = fromEpochSeconds(o.value(QStringLiteral("created_at")).toInteger());
         // A saved device whose address no longer fits the configured subnet
         // (or clashes) is dropped rather than given a conflicting address.
-        if (d.id.isEmpty() || d.userId.isEmpty() || m_devices.count(d.id) || keyInUse(d.publicKey)
+        if (d.id.isEmpty() || d.userId.isEmpty() || d.publicKey.isEmpty() || m_devices.count(d.id)
+            || keyInUse(d.publicKey)
             || !m_pool.reserve(d.clientIp))
             continue;
         m_devices.emplace(d.id, d);

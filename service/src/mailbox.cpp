@@ -2,6 +2,7 @@
 
 #include "logger.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -16,20 +17,17 @@ FileMailbox::FileMailbox(QString directory, Logger *logger)
 
 QString FileMailbox::fileFor(const QString &email) const
 {
-    QString name;
-    name.reserve(email.size() + 4);
-    for (const QChar c : email.toLower()) {
-        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                          || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                          || QStringView(u"._@+-").contains(c);
-        name.append(safe ? c : QLatin1Char('_'));
-    }
-    return QDir(m_directory).filePath(name + QStringLiteral(".txt"));
+    const QByteArray digest = QCryptographicHash::hash(email.toLower().toUtf8(), QCryptographicHash::Sha256);
+    return QDir(m_directory).filePath(QString::fromLatin1(digest.toHex()) + QStringLiteral(".txt"));
 }
 
 bool FileMailbox::deliver(const QString &email, const QString &code, Clock::TimePoint expiresAt)
 {
     if (!QDir().mkpath(m_directory))
+        return false;
+    // The messages hold live sign-in codes: nobody else may list or read them.
+    if (!QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner))
         return false;
     const QString path = fileFor(email);
     const QString expires

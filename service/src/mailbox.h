@@ -17,19 +17,20 @@ public:
     virtual bool deliver(const QString &email, const QString &code, Clock::TimePoint expiresAt) = 0;
 };
 
-// One file per address in a directory, holding the latest message, readable
-// only by the service's user. The console gets a notice with the masked
-// address and the file's name, never the code itself, because console output
-// usually ends up in logs.
+// One file per address in a directory, holding the latest message; the
+// directory and the files are for the service's user alone. The console gets
+// a notice with the masked address and the file's name, never the code
+// itself, because console output usually ends up in logs.
 class FileMailbox final : public Mailbox {
 public:
     FileMailbox(QString directory, Logger *logger);
 
     bool deliver(const QString &email, const QString &code, Clock::TimePoint expiresAt) override;
 
-    // The file that holds the messages for an address; the address is
-    // lower-cased and every character outside [a-z0-9._@+-] becomes '_', so
-    // no address can name a path outside the directory.
+    // The file that holds the messages for an address: the SHA-256 of the
+    // lower-cased address in hex, ".txt". Two addresses never share a file,
+    // no address can name a path outside the directory, and the name does
+    // not show the address.
     QString fileFor(const QString &email) const;
 
 private:

@@ -101,7 +101,10 @@ void ApiClient::applyHostHeader(ApiRequest &request) const
 
 QCoro::Task<> ApiClient::applyRequestHook(ApiRequest &request)
 {
+    QPointer<ApiClient> self(this);
     const std::optional<QString> token = co_await m_secureStore.read(kAccessTokenKey);
+    if (!self)
+        co_return;
     if (token)
         request.headers.insert("Authorization", "Bearer " + token->toUtf8());
     request.headers.insert("X-App-Language", currentLanguageCode().toLatin1());
@@ -119,6 +122,8 @@ QCoro::Task<ApiResponse> ApiClient::sendOnce(ApiRequest request)
 {
     QPointer<ApiClient> self(this);
     co_await applyRequestHook(request);
+    if (!self)
+        throw RequestFailure(FailureKind::Cancelled, request.method, request.path);
 
     std::optional<RequestFailure> failure;
     try {
@@ -152,14 +157,19 @@ QCoro::Task<ApiResponse> ApiClient::sendOnce(ApiRequest request)
             try {
                 refreshed = co_await runRefresh();
             } catch (...) {
-                // Refresh impossible for now: the tokens stay, the caller gets its 401.
+                // Refresh impossible for now: the tokens stay, the caller gets
+                // its 401 marked as such, so it does not take it for a refusal.
                 refreshFailed = true;
             }
             if (refreshFailed || !self)
-                throw *failure;
+                throw failure->withRefreshUnavailable();
         }
         if (!refreshed) {
-            co_await clearTokens();
+            try {
+                co_await clearTokens();
+            } catch (...) {
+                // The session is over whether or not the vault let go of it.
+            }
             if (self && onSessionExpired)
                 onSessionExpired();
             throw *failure;

@@ -41,6 +41,15 @@ public:
     // The networking layer's own description (never holds request headers).
     const QString &detail() const { return m_detail; }
     UnderlyingError underlying() const { return m_underlying; }
+    // A 401 whose token refresh could not be made (no answer, a server
+    // error): the session was not refused, only not renewed for now.
+    bool refreshUnavailable() const { return m_refreshUnavailable; }
+    RequestFailure withRefreshUnavailable() const
+    {
+        RequestFailure copy = *this;
+        copy.m_refreshUnavailable = true;
+        return copy;
+    }
 
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -53,6 +62,7 @@ private:
     std::optional<int> m_status;
     QByteArray m_body;
     QByteArray m_what;
+    bool m_refreshUnavailable = false;
 };
 
 const char *failureKindName(FailureKind kind);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QNetworkReply>
 
+#include <optional>
+
 namespace talvik {
 
 namespace {
@@ -75,12 +77,33 @@ private:
     QUrl m_refusedRedirect;
 };
 
+// Why the download failed, if it did: the description the user sees.
+std::optional<QString> downloadFailure(const DownloadSink &sink, const QFile &file, const QNetworkReply &reply,
+                                       const QString &path)
+{
+    switch (sink.stop()) {
+    case DownloadSink::Stop::Write:
+        return l10n().updateErrorSave(path);
+    case DownloadSink::Stop::Redirect:
+        return l10n().updateErrorUntrustedSource(addressOrigin(sink.refusedRedirect()));
+    case DownloadSink::Stop::Status:
+        return l10n().updateErrorDownload();
+    case DownloadSink::Stop::None:
+        break;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return l10n().updateErrorSave(path);
+    if (reply.error() != QNetworkReply::NoError)
+        return l10n().updateErrorDownload();
+    return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<> downloadToFile(QObject &networkOwner, QUrl address, QString path, DownloadHooks hooks)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw UpdateFailure(l10n().updateErrorSave(path));
 
     const RequestNetwork network(networkOwner);
@@ -95,20 +118,12 @@ QCoro::Task<> downloadToFile(QObject &networkOwner, QUrl address, QString path, 
     co_await qCoro(reply, &QNetworkReply::finished);
 
     file.close();
-    if (sink.stop() == DownloadSink::Stop::None && file.error() != QFileDevice::NoError)
-        throw UpdateFailure(l10n().updateErrorSave(path));
-    switch (sink.stop()) {
-    case DownloadSink::Stop::Write:
-        throw UpdateFailure(l10n().updateErrorSave(path));
-    case DownloadSink::Stop::Redirect:
-        throw UpdateFailure(l10n().updateErrorUntrustedSource(addressOrigin(sink.refusedRedirect())));
-    case DownloadSink::Stop::Status:
-        throw UpdateFailure(l10n().updateErrorDownload());
-    case DownloadSink::Stop::None:
-        break;
+    const std::optional<QString> failure = downloadFailure(sink, file, *reply, path);
+    if (failure) {
+        // A part of the file, or an error page, is nothing to keep.
+        file.remove();
+        throw UpdateFailure(*failure);
     }
-    if (reply->error() != QNetworkReply::NoError)
-        throw UpdateFailure(l10n().updateErrorDownload());
 }
 
 } // namespace talvik

@@ -36,10 +36,12 @@ struct DownloadHooks {
 };
 
 // Fetches `address` with a plain GET (a fresh network client owned by
-// `networkOwner`, no backend headers) into the file at `path`, replacing it
-// and writing every chunk as it arrives. Throws UpdateFailure when the file
+// `networkOwner`, no backend headers) into a new file at `path`, writing
+// every chunk as it arrives. The file must not exist yet: it is created
+// exclusively, so nothing planted under that name (a link included) is
+// written through. Throws UpdateFailure when the file
 // cannot be written, the server answers with anything but success, or the
-// connection fails.
+// connection fails; the file is removed then.
 QCoro::Task<> downloadToFile(QObject &networkOwner, QUrl address, QString path, DownloadHooks hooks);
 
 } // namespace talvik

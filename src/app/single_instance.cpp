@@ -1,6 +1,5 @@
 #include "app/single_instance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -18,10 +17,14 @@ const QByteArray kShowAnswer = QByteArrayLiteral("ok\n");
 
 QString runtimeDirectory()
 {
-    // Per user: the XDG runtime directory on Linux, the local application
-    // data on Windows.
+    // Per user and private: the XDG runtime directory on Linux (Qt makes one
+    // of mode 0700 when the session has none), the local application data on
+    // Windows. Never the shared temporary directory, where another user could
+    // take the lock's or the socket's name first.
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return directory.isEmpty() ? QDir::tempPath() : directory;
+    if (!directory.isEmpty())
+        return directory;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/talvik");
 }
 
 } // namespace
@@ -46,18 +49,20 @@ QString SingleInstance::filePath(const QString &name) const
 
 QString SingleInstance::showServerName() const
 {
-    // A name rather than a path, so that it is a valid pipe name on Windows
-    // as well; the directory's hash keeps it per user.
-    const QByteArray hash
-        = QCryptographicHash::hash(QDir(m_directory).absolutePath().toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("talvik-show-") + QString::fromLatin1(hash.toHex().left(16));
+    // A full path puts the socket inside the private directory; a bare name
+    // would put it in the shared temporary directory. On Windows the same
+    // text is a valid pipe name (it has no backslash), unique per user.
+    return QDir(m_directory).absoluteFilePath(QStringLiteral("talvik-show"));
 }
 
 bool SingleInstance::tryAcquire()
 {
     if (m_lock && m_lock->isLocked())
         return true;
-    QDir().mkpath(m_directory);
+    if (!QDir(m_directory).exists()) {
+        QDir().mkpath(m_directory);
+        QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     m_lock = std::make_unique<QLockFile>(filePath(QStringLiteral("talvik-frontend.lock")));
     // Only a holder that no longer runs makes a lock stale, however old the
     // lock is: a client may run for weeks.

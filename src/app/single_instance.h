@@ -18,8 +18,8 @@ namespace talvik {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // role: "client" or "cli". The lock lives in the user's runtime directory
-    // unless a directory is given (tests).
+    // role: "client" or "cli". The lock and the "show" socket live in the
+    // user's private runtime directory unless a directory is given (tests).
     explicit SingleInstance(QString role, QString directory = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 

@@ -8,7 +8,10 @@
 #include "platform/update_installer.h"
 #include "services/vpn_notifier.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -18,6 +21,18 @@ namespace {
 
 // How long the full bar stays on screen before the installer takes over.
 constexpr milliseconds kFullProgressPause {400};
+
+// Whether the file's SHA-256 is the published one (hex, either case).
+bool matchesDigest(const QString &path, const QString &expectedHex)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return QString::fromLatin1(hash.result().toHex()) == expectedHex.trimmed().toLower();
+}
 
 } // namespace
 
@@ -56,7 +71,7 @@ QCoro::Task<> UpdateService::installRelease(VersionInfo version)
 
     std::optional<QString> failure;
     try {
-        co_await fetchAndStart(address);
+        co_await fetchAndStart(address, version.sha256());
     } catch (const UpdateFailure &error) {
         failure = error.description();
     }
@@ -67,14 +82,22 @@ QCoro::Task<> UpdateService::installRelease(VersionInfo version)
     emit installFailed(l10n().updateFailed(*failure));
 }
 
-QCoro::Task<> UpdateService::fetchAndStart(QUrl address)
+QCoro::Task<> UpdateService::fetchAndStart(QUrl address, std::optional<QString> sha256)
 {
     QPointer<UpdateService> self(this);
     const QString domain = m_deps.webSiteDomain;
     if (!isTrustedUpdateSource(address, domain))
         throw UpdateFailure(l10n().updateErrorUntrustedSource(addressOrigin(address)));
 
-    const QString path = m_deps.installer.localPath(m_deps.system.temporaryDirectory());
+    // The installer runs elevated: in a shared temporary directory another
+    // local user could put a file or a link in its place before or while it
+    // is fetched. A fresh directory of our own (mode 0700, a name nobody
+    // could have prepared) leaves nobody else a way in.
+    const QString temporary = m_deps.system.temporaryDirectory();
+    QTemporaryDir workspace(temporary + QStringLiteral("/talvik-update-XXXXXX"));
+    if (!workspace.isValid())
+        throw UpdateFailure(l10n().updateErrorSave(temporary));
+    const QString path = m_deps.installer.localPath(workspace.path());
     DownloadHooks hooks {
         .progress =
             [self](double value) {
@@ -86,6 +109,9 @@ QCoro::Task<> UpdateService::fetchAndStart(QUrl address)
     co_await m_deps.download(*this, address, path, std::move(hooks));
     if (!self)
         co_return;
+
+    if (sha256 && !sha256->isEmpty() && !matchesDigest(path, *sha256))
+        throw UpdateFailure(l10n().updateErrorChecksum());
 
     setProgress(1.0);
     co_await m_deps.clock.sleep(kFullProgressPause);
@@ -102,6 +128,8 @@ QCoro::Task<> UpdateService::fetchAndStart(QUrl address)
         co_return;
     if (!started.started)
         throw UpdateFailure(l10n().updateErrorStart());
+    // The installer reads the file after this process has gone.
+    workspace.setAutoRemove(false);
     // The installer replaces the executable; it must not find it running.
     m_deps.exitProcess(0);
 }

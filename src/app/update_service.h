@@ -17,11 +17,12 @@ class UpdateInstaller;
 class VpnNotifier;
 
 // Installs a newer release: takes the tunnel down, downloads the installer
-// from the service's own web site (or a subdomain of it) into the temporary
-// directory while publishing the progress, hands it to the operating system
-// with the user's consent to elevation, and ends the client so the installer
-// can replace it. A failure is reported once through installFailed and leaves
-// the client running.
+// from the service's own web site (or a subdomain of it) into a fresh private
+// directory under the temporary directory while publishing the progress,
+// checks it against the published SHA-256 when the version record has one,
+// hands it to the operating system with the user's consent to elevation, and
+// ends the client so the installer can replace it. A failure is reported once
+// through installFailed, removes the download and leaves the client running.
 class UpdateService : public QObject {
     Q_OBJECT
     // The progress card covers the window while this is true.
@@ -65,8 +66,8 @@ signals:
 private:
     void setInstalling(bool on);
     void setProgress(double value);
-    // Download and hand-over; throws UpdateFailure.
-    QCoro::Task<> fetchAndStart(QUrl address);
+    // Download, check and hand-over; throws UpdateFailure.
+    QCoro::Task<> fetchAndStart(QUrl address, std::optional<QString> sha256);
 
     Dependencies m_deps;
     // From the first step (the tunnel shutdown) until a failure ends the

@@ -169,21 +169,18 @@ CliParseResult parseConfig(WordReader &words, CliCommand command)
 {
     while (!words.atEnd()) {
         const QString option = words.take();
-        if (option != QLatin1String("--credentials") && option != QLatin1String("--private-key"))
+        if (option == QLatin1String("--private-key"))
+            return usageError(QStringLiteral("config: a key on the command line is visible to every user; "
+                                             "give --private-key-file FILE, or - for standard input"));
+        if (option != QLatin1String("--credentials") && option != QLatin1String("--private-key-file"))
             return usageError(QStringLiteral("config: unknown option %1").arg(option));
         if (words.atEnd())
             return usageError(QStringLiteral("config: %1 needs a value").arg(option));
         const QString value = words.take();
-        if (option == QLatin1String("--credentials")) {
+        if (option == QLatin1String("--credentials"))
             command.credentialsFile = value;
-            continue;
-        }
-        // A key the tunnel accepts: 32 bytes in standard Base64.
-        const auto decoded
-            = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.size() != 32 || value.size() != 44)
-            return usageError(QStringLiteral("config: --private-key takes a 32-byte key in Base64"));
-        command.privateKey = value;
+        else
+            command.privateKeyFile = value;
     }
     if (command.credentialsFile.isEmpty())
         return usageError(QStringLiteral("config: --credentials FILE is required"));
@@ -234,7 +231,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
     static const QList<std::pair<QLatin1String, CliWord>> plainWords {
         {QLatin1String("logout"), CliWord::Logout},   {QLatin1String("regions"), CliWord::Regions},
         {QLatin1String("servers"), CliWord::Servers}, {QLatin1String("disconnect"), CliWord::Disconnect},
-        {QLatin1String("status"), CliWord::Status},
+        {QLatin1String("status"), CliWord::Status},   {QLatin1String("diagnose"), CliWord::Diagnose},
     };
     for (const auto &[name, plainWord] : plainWords) {
         if (word != name)
@@ -258,6 +255,7 @@ bool changesTunnelOrSignIn(CliWord word)
     case CliWord::Regions:
     case CliWord::Servers:
     case CliWord::Status:
+    case CliWord::Diagnose:
     case CliWord::ShowSettings:
     case CliWord::SetKeepalive:
     case CliWord::SetMtu:
@@ -280,11 +278,12 @@ QString cliUsage()
                           "  connect --region SLUG | --node ID | --last [--until connected]\n"
                           "  disconnect\n"
                           "  status\n"
+                          "  diagnose\n"
                           "  settings\n"
                           "  settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"
                           "  settings split all|include|exclude [NETWORK ...]\n"
                           "  settings kill-switch on|off | leak-protection on|off\n"
-                          "  config --credentials FILE [--private-key BASE64]\n");
+                          "  config --credentials FILE [--private-key-file FILE|-]\n");
 }
 
 } // namespace talvik

@@ -18,6 +18,7 @@ enum class CliWord {
     Connect,
     Disconnect,
     Status,
+    Diagnose,
     ShowSettings,
     SetKeepalive,
     SetMtu,
@@ -50,7 +51,10 @@ struct CliCommand {
     bool enabled = false; // kill-switch, leak-protection
 
     QString credentialsFile; // config
-    std::optional<QString> privateKey;
+    // config: where to read the private key, "-" for standard input; empty
+    // for the stored key. Never the key itself: a command line is visible to
+    // every user in the process list.
+    QString privateKeyFile;
 };
 
 // A command or, for a usage error, what is wrong with the line.

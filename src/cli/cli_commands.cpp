@@ -77,6 +77,9 @@ int runCliCommand(const CliCommand &command, AppContainer &container, CliIo &io)
         case CliWord::Status:
             code = runStatus(container, io);
             break;
+        case CliWord::Diagnose:
+            code = runDiagnose(container, io);
+            break;
         case CliWord::Config:
             code = runConfig(command, container, io);
             break;

@@ -34,6 +34,7 @@ int runRecordList(CliWord word, AppContainer &container, CliIo &io); // cli_list
 int runConnect(const CliCommand &command, AppContainer &container, CliIo &io); // cli_tunnel.cpp
 int runDisconnect(AppContainer &container, CliIo &io);
 int runStatus(AppContainer &container, CliIo &io);
+int runDiagnose(AppContainer &container, CliIo &io); // cli_network.cpp
 int runSettings(const CliCommand &command, AppContainer &container, CliIo &io); // cli_settings.cpp
 int runConfig(const CliCommand &command, AppContainer &container, CliIo &io);
 

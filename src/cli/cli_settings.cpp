@@ -9,6 +9,7 @@
 #include "models/wg_credentials.h"
 #include "platform/secure_store.h"
 #include "services/auth_service.h"
+#include "services/device_keys.h"
 #include "services/security_service.h"
 #include "services/vpn_settings.h"
 #include "services/wg_config.h"
@@ -21,6 +22,20 @@
 namespace talvik {
 
 namespace {
+
+// The first line of the file, or of standard input for "-", trimmed; nothing
+// when it cannot be read.
+std::optional<QString> readKeyLine(const QString &source, CliIo &io)
+{
+    if (source == QLatin1String("-")) {
+        const std::optional<QString> line = io.readLine();
+        return line ? std::optional<QString>(line->trimmed()) : std::nullopt;
+    }
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readLine(4096)).trimmed();
+}
 
 int showSettings(AppContainer &container, CliIo &io)
 {
@@ -102,11 +117,19 @@ int runConfig(const CliCommand &command, AppContainer &container, CliIo &io)
         return cliFailure(io, texts.cliErrorBadCredentials(command.credentialsFile));
     }
 
-    std::optional<QString> privateKey = command.privateKey;
-    if (!privateKey)
+    std::optional<QString> privateKey;
+    if (command.privateKeyFile.isEmpty()) {
         privateKey = talvik::waitFor(container.authService().privateKey());
-    if (!privateKey || privateKey->isEmpty())
-        return cliFailure(io, texts.cliErrorNoDeviceKey());
+        if (!privateKey || privateKey->isEmpty())
+            return cliFailure(io, texts.cliErrorNoDeviceKey());
+    } else {
+        privateKey = readKeyLine(command.privateKeyFile, io);
+        if (!privateKey)
+            return cliFailure(io, texts.cliErrorReadFile(command.privateKeyFile));
+        // A key the tunnel accepts: 32 bytes in standard Base64.
+        if (!deviceKeyPairFromStored(*privateKey))
+            return cliFailure(io, texts.cliErrorBadPrivateKey());
+    }
 
     const VpnSettings settings = talvik::waitFor(container.vpnSettingsService().read());
     io.out << buildWgConfig(credentials, *privateKey, settings);

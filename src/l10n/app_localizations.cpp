@@ -84,6 +84,11 @@ QString AppLocalizations::vpnErrorConnectionLost() const
     return text("vpn_error_connection_lost");
 }
 
+QString AppLocalizations::vpnErrorNoDeviceId() const
+{
+    return text("vpn_error_no_device_id");
+}
+
 QString AppLocalizations::authErrorNoConnection() const
 {
     return text("auth_error_no_connection");
@@ -164,6 +169,11 @@ QString AppLocalizations::cliErrorNoDeviceKey() const
     return text("cli_error_no_device_key");
 }
 
+QString AppLocalizations::cliErrorBadPrivateKey() const
+{
+    return text("cli_error_bad_private_key");
+}
+
 QString AppLocalizations::cliErrorNoLastConnection() const
 {
     return text("cli_error_no_last_connection");
@@ -232,6 +242,11 @@ QString AppLocalizations::updateErrorUntrustedSource(const QString &origin) cons
 QString AppLocalizations::updateErrorDownload() const
 {
     return text("update_error_download");
+}
+
+QString AppLocalizations::updateErrorChecksum() const
+{
+    return text("update_error_checksum");
 }
 
 QString AppLocalizations::updateErrorSave(const QString &path) const

@@ -37,6 +37,7 @@ public:
     QString vpnErrorNoConnection() const;
     QString vpnErrorNoResponse() const;
     QString vpnErrorConnectionLost() const;
+    QString vpnErrorNoDeviceId() const;
 
     // Messages of failed sign-in steps.
     QString authErrorNoConnection() const;
@@ -60,6 +61,7 @@ public:
     QString cliErrorReadFile(const QString &file) const;
     QString cliErrorBadCredentials(const QString &file) const;
     QString cliErrorNoDeviceKey() const;
+    QString cliErrorBadPrivateKey() const;
     QString cliErrorNoLastConnection() const;
     QString cliErrorClientRunning() const;
     QString cliErrorCliRunning() const;
@@ -81,6 +83,7 @@ public:
     // not start.
     QString updateErrorUntrustedSource(const QString &origin) const;
     QString updateErrorDownload() const;
+    QString updateErrorChecksum() const;
     QString updateErrorSave(const QString &path) const;
     QString updateErrorStart() const;
 

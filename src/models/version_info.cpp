@@ -8,10 +8,12 @@
 
 namespace talvik {
 
-VersionInfo::VersionInfo(QString latest, std::optional<QString> directUrl, bool required)
+VersionInfo::VersionInfo(QString latest, std::optional<QString> directUrl, bool required,
+                         std::optional<QString> sha256)
     : m_latest(std::move(latest))
     , m_directUrl(std::move(directUrl))
     , m_required(required)
+    , m_sha256(std::move(sha256))
 {
 }
 
@@ -23,6 +25,7 @@ VersionInfo VersionInfo::fromJson(const QJsonObject &json)
     read.checkRequiredType(QStringLiteral("download_url"), JsonReader::Type::String);
     v.m_directUrl = read.optionalString(QStringLiteral("direct_url"));
     v.m_required = read.optionalBool(QStringLiteral("required"), v.m_required);
+    v.m_sha256 = read.optionalString(QStringLiteral("sha256"));
     return v;
 }
 
@@ -35,6 +38,8 @@ QJsonObject VersionInfo::toJson() const
     };
     if (m_directUrl)
         json.insert(QStringLiteral("direct_url"), *m_directUrl);
+    if (m_sha256)
+        json.insert(QStringLiteral("sha256"), *m_sha256);
     return json;
 }
 
@@ -47,6 +52,8 @@ VersionInfo VersionInfo::copyWith(const Patch &patch) const
     else if (patch.directUrl)
         copy.m_directUrl = patch.directUrl;
     copy.m_required = patch.required.value_or(m_required);
+    if (patch.sha256)
+        copy.m_sha256 = patch.sha256;
     return copy;
 }
 

@@ -27,20 +27,23 @@ public:
         std::optional<QString> directUrl {};
         bool clearDirectUrl = false;
         std::optional<bool> required {};
+        std::optional<QString> sha256 {};
     };
 
     VersionInfo() = default;
-    VersionInfo(QString latest, std::optional<QString> directUrl, bool required);
+    VersionInfo(QString latest, std::optional<QString> directUrl, bool required,
+                std::optional<QString> sha256 = std::nullopt);
 
     // Reads the backend's form: latest is a required text, direct_url an
-    // optional text, required an optional boolean (default false). download_url
-    // must be present and a text although its value is not kept: an answer
-    // without it is malformed. Throws ModelError naming the key at fault.
+    // optional text, required an optional boolean (default false), sha256 an
+    // optional text. download_url must be present and a text although its
+    // value is not kept: an answer without it is malformed. Throws ModelError
+    // naming the key at fault.
     static VersionInfo fromJson(const QJsonObject &json);
 
-    // latest, required, direct_url when there is one, and download_url as an
-    // empty text: its value was not kept, and without it the object would not
-    // read back through fromJson.
+    // latest, required, direct_url and sha256 when there are, and
+    // download_url as an empty text: its value was not kept, and without it
+    // the object would not read back through fromJson.
     QJsonObject toJson() const;
 
     VersionInfo copyWith(const Patch &patch) const;
@@ -52,6 +55,9 @@ public:
     QString directUrlOrEmpty() const { return m_directUrl.value_or(QString()); }
     // True when the running version may no longer be used.
     bool required() const { return m_required; }
+    // The installer's SHA-256 in hex, if the backend publishes it: the
+    // downloaded file must match it before it is installed.
+    const std::optional<QString> &sha256() const { return m_sha256; }
 
     // True when latest is a higher version than appVersion, comparing the three
     // numbers of parts() from the left.
@@ -70,6 +76,7 @@ private:
     QString m_latest;
     std::optional<QString> m_directUrl;
     bool m_required = false;
+    std::optional<QString> m_sha256;
 };
 
 } // namespace talvik

@@ -22,8 +22,9 @@ public:
 
     // Path of the release on the web site, used when the backend names none.
     virtual QString defaultDownloadPath() const = 0;
-    // Where the download is kept inside the user's temporary directory.
-    virtual QString localPath(const QString &temporaryDirectory) const = 0;
+    // Where the download is kept inside `directory`: a fresh private
+    // directory the update makes under the user's temporary directory.
+    virtual QString localPath(const QString &directory) const = 0;
     virtual InstallerCommand command(const QString &localPath) const = 0;
 };
 

@@ -184,8 +184,10 @@ QCoro::Task<> AuthNotifier::restoreSession()
     try {
         fresh = co_await m_api.getMe();
     } catch (const RequestFailure &failure) {
-        // A 401 here has already been through the token refresh.
-        refused = isStatus(failure, 401) || isStatus(failure, 403);
+        // A 401 here has already been through the token refresh; one whose
+        // refresh got no usable answer (a server error, no network) is not a
+        // refusal, and losing the session to it would be.
+        refused = (isStatus(failure, 401) && !failure.refreshUnavailable()) || isStatus(failure, 403);
     } catch (...) {
         // No network, a server error or a malformed answer: the session stays.
     }

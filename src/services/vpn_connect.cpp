@@ -63,22 +63,23 @@ QCoro::Task<> VpnNotifier::connect(Server server)
     m_userDisconnected = false;
     Target target;
     target.server = std::move(server);
-    co_await runAttempt(target, {}, false);
+    co_await runAttempt(target, {}, false, false);
 }
 
 QCoro::Task<> VpnNotifier::connectRegion(Region region)
 {
     ++m_userIntent;
     m_userDisconnected = false;
-    co_await _connectRegionInternal(std::move(region), {}, false);
+    co_await _connectRegionInternal(std::move(region), {}, false, false);
 }
 
 QCoro::Task<VpnNotifier::AttemptOutcome>
-VpnNotifier::_connectRegionInternal(Region region, QStringList exclude, bool isFailover)
+VpnNotifier::_connectRegionInternal(Region region, QStringList exclude, bool isFailover,
+                                    bool replacesLostTunnel)
 {
     Target target;
     target.region = std::move(region);
-    const AttemptOutcome outcome = co_await runAttempt(target, exclude, isFailover);
+    const AttemptOutcome outcome = co_await runAttempt(target, exclude, isFailover, replacesLostTunnel);
     co_return outcome;
 }
 
@@ -96,7 +97,7 @@ QCoro::Task<WgCredentials> VpnNotifier::requestCredentials(Target target, QStrin
 }
 
 QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, QStringList exclude,
-                                                                 bool isFailover)
+                                                                 bool isFailover, bool replacesLostTunnel)
 {
     QPointer<VpnNotifier> self(this);
     if (m_disposed)
@@ -112,13 +113,12 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         connecting.region = target.region;
         connecting.clearServer = true;
     }
-    qCInfo(lcVpn, "Connection attempt%s: %s %s", isFailover ? " (fail-over)" : "",
+    qCInfo(lcVpn, "Connection attempt%s: %s %s",
+           isFailover ? " (fail-over)" : replacesLostTunnel ? " (recovery)" : "",
            target.server ? "server" : "region",
            qPrintable(target.server ? target.server->id() : target.region ? target.region->slug() : QString()));
     publish(m_state.copyWith(connecting));
     const quint64 generation = ++m_attemptGeneration;
-    // Made by a recovery or a fail-over rather than by the user.
-    const bool replacesLostTunnel = m_recovering || m_failoverInProgress;
     const std::optional<QString> excludeNodeId
         = exclude.isEmpty() ? std::nullopt : std::optional<QString>(exclude.last());
 
@@ -126,7 +126,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
     bool started = false;
     quint64 startSequence = 0;
     try {
-        QString deviceId = co_await _ensureDeviceRegistered();
+        QString deviceId = co_await _ensureDeviceRegistered(generation);
         if (!self || !isCurrent(generation))
             co_return AttemptOutcome::Superseded;
         std::optional<QString> privateKey = co_await m_deps.auth.privateKey();
@@ -160,7 +160,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             co_await m_deps.auth.clearDeviceData();
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
-            deviceId = co_await _ensureDeviceRegistered();
+            deviceId = co_await _ensureDeviceRegistered(generation);
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
             privateKey = co_await m_deps.auth.privateKey();
@@ -237,6 +237,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         }
         // Asked for without a wait since the check above: the firewall runs
         // its operations in request order, so a later removal wins.
+        ++m_rulesApplications;
         co_await m_deps.security.applyOnConnect();
         if (!self)
             co_return AttemptOutcome::Superseded;
@@ -260,10 +261,34 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         }
         connected.bytesIn = 0;
         connected.bytesOut = 0;
+        if (replacesLostTunnel) {
+            // A replacement for a lost tunnel, often started from cached
+            // credentials while the kill switch keeps the backend out of
+            // reach, is shown as connected only once traffic passes: until
+            // then the user is not told the connection is secure.
+            VpnState::Patch pending = connected;
+            pending.status = VpnStatus::Connecting;
+            publish(m_state.copyWith(pending));
+            const bool confirmed = co_await _waitForTunnelTraffic(generation);
+            if (!self)
+                co_return AttemptOutcome::Superseded;
+            if (!isCurrent(generation)) {
+                co_await abandonStartedTunnel(startSequence);
+                co_return AttemptOutcome::Superseded;
+            }
+            if (!confirmed) {
+                qCWarning(lcVpn, "The replacement tunnel carries no traffic");
+                // Only the tunnel goes: the recovery policy of the caller
+                // decides about the rules (a kill switch keeps holding).
+                co_await _teardownForSwitch();
+                co_return self && isCurrent(generation) ? AttemptOutcome::Failed : AttemptOutcome::Superseded;
+            }
+        }
         publish(m_state.copyWith(connected));
         _startTimer();
         startDetached(_fetchIp());
-        startDetached(_confirmTunnel(generation, replacesLostTunnel));
+        if (!replacesLostTunnel)
+            startDetached(_confirmTunnel(generation));
         co_return AttemptOutcome::Connected;
     } catch (...) {
         failure = std::current_exception();
@@ -290,9 +315,12 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
     co_return AttemptOutcome::Failed;
 }
 
-QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered()
+QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered(quint64 generation)
 {
+    QPointer<VpnNotifier> self(this);
     const std::optional<QString> known = co_await m_deps.auth.deviceId();
+    if (!self || !isCurrent(generation))
+        co_return QString();
     if (known && !known->isEmpty())
         co_return *known;
     const DeviceKeyPair keys = generateDeviceKeyPair();
@@ -300,9 +328,13 @@ QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered()
     const QString privateKey = keys.privateKey;
     const QString name = ApiClient::platformName().toUpper() + QStringLiteral(" Device");
     const QJsonObject answer = co_await m_deps.backend.addDevice(name, publicKey);
+    // A superseded attempt keeps nothing: the newer one registers for itself
+    // if it has to, and this key pair would overwrite the one it uses.
+    if (!self || !isCurrent(generation))
+        co_return QString();
     const QString id = answer.value(QLatin1String("device")).toObject().value(QLatin1String("id")).toString();
     if (id.isEmpty())
-        throw ConnectError("Device registration answer has no device id");
+        throw ConnectError(l10n().vpnErrorNoDeviceId().toStdString());
     co_await m_deps.auth.saveDeviceId(id);
     co_await m_deps.auth.savePrivateKey(privateKey);
     co_return id;
@@ -404,9 +436,11 @@ QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
         if (e.hasResponse()) {
             const QJsonDocument body = QJsonDocument::fromJson(e.body());
             if (body.isObject()) {
+                // Only a text is a message; any other value says nothing the
+                // user could read.
                 const QJsonValue error = body.object().value(QLatin1String("error"));
-                if (!error.isNull() && !error.isUndefined())
-                    return error.isString() ? error.toString() : error.toVariant().toString();
+                if (error.isString() && !error.toString().trimmed().isEmpty())
+                    return error.toString();
             }
         }
         if (e.status() == 404)
@@ -447,16 +481,26 @@ QCoro::Task<QList<Record>> listWithFallback(QCoro::Task<QList<Record>> live,
 
 } // namespace
 
+// The local copies are read after the live request failed, by which time the
+// controller may be gone: then there is no copy to offer.
 QCoro::Task<QList<Server>> VpnNotifier::_serversWithFallback()
 {
     return listWithFallback<Server>(m_deps.backend.getServers(),
-                                    [this] { return m_deps.backend.getServersCached(); });
+                                    [self = QPointer<VpnNotifier>(this)]() -> std::optional<QList<Server>> {
+                                        if (!self)
+                                            return std::nullopt;
+                                        return self->m_deps.backend.getServersCached();
+                                    });
 }
 
 QCoro::Task<QList<Region>> VpnNotifier::_regionsWithFallback()
 {
     return listWithFallback<Region>(m_deps.backend.getRegions(),
-                                    [this] { return m_deps.backend.getRegionsCached(); });
+                                    [self = QPointer<VpnNotifier>(this)]() -> std::optional<QList<Region>> {
+                                        if (!self)
+                                            return std::nullopt;
+                                        return self->m_deps.backend.getRegionsCached();
+                                    });
 }
 
 } // namespace talvik

@@ -127,8 +127,11 @@ void VpnNotifier::onStageEvent(const QString &code)
         return;
     }
     // After the user's own disconnect a tunnel coming up by itself is not
-    // shown as connected: that would contradict the user's last request.
-    if (stage == TunnelStage::Connected && status != VpnStatus::Connected && !m_userDisconnected) {
+    // shown as connected: that would contradict the user's last request. A
+    // recovery or fail-over shows its tunnel as connected itself, once
+    // traffic passes; the plug-in's word that it is up does not suffice.
+    if (stage == TunnelStage::Connected && status != VpnStatus::Connected && !m_userDisconnected
+        && !m_recovering && !m_failoverInProgress) {
         publish(m_state.copyWith({.status = VpnStatus::Connected}));
         _startTimer();
     }
@@ -138,6 +141,7 @@ QCoro::Task<> VpnNotifier::reapplySecurity()
 {
     if (m_state.status() != VpnStatus::Connected)
         co_return;
+    ++m_rulesApplications;
     co_await m_deps.security.applyOnConnect();
 }
 

@@ -27,7 +27,11 @@
 //   the order they were asked for, and an attempt asks for its rules only
 //   after checking, without waiting in between, that it is still current. A
 //   removal asked for by a disconnect therefore always comes after any apply
-//   of an earlier attempt.
+//   of an earlier attempt. m_rulesApplications counts the applies asked for:
+//   a disconnect removes the rules unless a newer attempt has asked for its
+//   own since the disconnect began (those then belong to that attempt). An
+//   attempt that merely started, or failed before its rules, does not keep
+//   the disconnected connection's rules in force.
 // - m_suppressStageEvents is a depth counter, not a flag, since stop
 //   operations may overlap; stage events are ignored while it is above zero.
 //   After the user's disconnect, a late "connected" event does not bring the
@@ -145,11 +149,16 @@ private:
     void markInitialized();
 
     // Connecting (vpn_connect.cpp).
-    QCoro::Task<AttemptOutcome> _connectRegionInternal(Region region, QStringList exclude, bool isFailover);
-    QCoro::Task<AttemptOutcome> runAttempt(Target target, QStringList exclude, bool isFailover);
+    // replacesLostTunnel: started by a recovery or fail-over, not by the
+    // user; such an attempt shows `connected` only once traffic passes.
+    QCoro::Task<AttemptOutcome> _connectRegionInternal(Region region, QStringList exclude, bool isFailover,
+                                                       bool replacesLostTunnel);
+    QCoro::Task<AttemptOutcome> runAttempt(Target target, QStringList exclude, bool isFailover,
+                                           bool replacesLostTunnel);
     QCoro::Task<WgCredentials> requestCredentials(Target target, QString deviceId,
                                                   std::optional<QString> excludeNodeId);
-    QCoro::Task<QString> _ensureDeviceRegistered();
+    // The device id; empty when the attempt was superseded meanwhile.
+    QCoro::Task<QString> _ensureDeviceRegistered(quint64 generation);
     QCoro::Task<std::optional<WgCredentials>> _readCachedCreds(QString key);
     QCoro::Task<> _writeCachedCreds(QString key, WgCredentials credentials);
     QCoro::Task<> _teardownForSwitch();
@@ -160,7 +169,7 @@ private:
     QCoro::Task<QList<Region>> _regionsWithFallback();
 
     // Supervision (vpn_supervision.cpp).
-    QCoro::Task<> _confirmTunnel(quint64 generation, bool replacesLostTunnel);
+    QCoro::Task<> _confirmTunnel(quint64 generation);
     QCoro::Task<bool> _waitForTunnelTraffic(quint64 generation);
     void _startWatchdog(bool resetCounters = true);
     void _stopWatchdog();
@@ -196,6 +205,7 @@ private:
     int m_suppressStageEvents = 0;
     bool m_failoverInProgress = false;
     quint64 m_attemptGeneration = 0;
+    quint64 m_rulesApplications = 0;
 
     quint64 m_userIntent = 0;
     quint64 m_startSequence = 0;

@@ -105,6 +105,7 @@ QCoro::Task<> VpnNotifier::disconnect()
     // fail-over still running ends without acting.
     ++m_userIntent;
     const quint64 generation = ++m_attemptGeneration;
+    const quint64 rulesApplications = m_rulesApplications;
     m_userDisconnected = true;
     ++m_suppressStageEvents;
     _stopTimer();
@@ -116,9 +117,10 @@ QCoro::Task<> VpnNotifier::disconnect()
         co_await _waitTunnelDown(generation);
         if (!self)
             co_return;
-        // A connection asked for after this disconnect owns the rules and the
-        // remembered target now.
-        if (isCurrent(generation)) {
+        // The rules are the disconnected connection's until a newer attempt
+        // asks for its own; the remembered target belongs to any connection
+        // asked for after this disconnect.
+        if (!m_disposed && m_rulesApplications == rulesApplications) {
             co_await m_deps.security.removeAll();
             if (!self)
                 co_return;
@@ -226,7 +228,7 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     publish(m_state.copyWith(adopted));
     _startTimer();
     const quint64 generation = ++m_attemptGeneration;
-    startDetached(_confirmTunnel(generation, false));
+    startDetached(_confirmTunnel(generation));
 }
 
 QCoro::Task<> VpnNotifier::autoConnectLastServer()

@@ -32,7 +32,10 @@ bool isProbePass(int pass)
 
 } // namespace
 
-QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation, bool replacesLostTunnel)
+// The confirmation of a tunnel already shown as connected (the user's own
+// connection, or one adopted at start). A replacement for a lost tunnel is
+// confirmed inside its attempt instead, before it is shown as connected.
+QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation)
 {
     QPointer<VpnNotifier> self(this);
     const bool confirmed = co_await _waitForTunnelTraffic(generation);
@@ -41,24 +44,6 @@ QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation, bool replacesLostT
     const bool relevant = isCurrent(generation) && m_state.status() == VpnStatus::Connected;
     if (!relevant || confirmed)
         co_return;
-    if (replacesLostTunnel) {
-        // A replacement for a lost tunnel (typically from cached credentials,
-        // when the kill switch keeps the backend out of reach) that carries
-        // nothing is one more failed recovery. With the kill switch on, the
-        // rules must keep holding: back to holding and retrying, rather than
-        // the shutdown below, which would delete them and let traffic out.
-        const bool killSwitch = co_await m_deps.security.killSwitchEnabled();
-        if (!self || !isCurrent(generation))
-            co_return;
-        if (killSwitch) {
-            const quint64 intent = m_userIntent;
-            co_await _teardownForSwitch();
-            if (!self || !isCurrent(generation))
-                co_return;
-            co_await _applyRecoveryPolicy(intent);
-            co_return;
-        }
-    }
     const QString lastIp = m_state.currentIp();
     co_await shutdownTunnel();
     if (!self || !isCurrent(generation))
@@ -72,8 +57,10 @@ QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation, bool replacesLostT
 QCoro::Task<bool> VpnNotifier::_waitForTunnelTraffic(quint64 generation)
 {
     QPointer<VpnNotifier> self(this);
+    // Connecting while a replacement waits to be shown as connected.
     const auto relevant = [&self, this, generation] {
-        return self && isCurrent(generation) && m_state.status() == VpnStatus::Connected;
+        return self && isCurrent(generation)
+            && (m_state.status() == VpnStatus::Connected || m_state.status() == VpnStatus::Connecting);
     };
     for (int pass = 0; pass < kConfirmationPasses; ++pass) {
         if (!relevant())
@@ -187,7 +174,7 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
             co_return false;
         if (m_state.region()) {
             const Region region = *m_state.region();
-            const AttemptOutcome outcome = co_await _connectRegionInternal(region, {}, true);
+            const AttemptOutcome outcome = co_await _connectRegionInternal(region, {}, true, true);
             co_return self &&outcome == AttemptOutcome::Connected &&m_state.status() == VpnStatus::Connected;
         }
         if (m_state.server()) {
@@ -195,7 +182,7 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
             // count as the user taking over from this recovery.
             Target target;
             target.server = *m_state.server();
-            const AttemptOutcome outcome = co_await runAttempt(target, {}, false);
+            const AttemptOutcome outcome = co_await runAttempt(target, {}, false, true);
             co_return self &&outcome == AttemptOutcome::Connected &&m_state.status() == VpnStatus::Connected;
         }
     } catch (const std::exception &) {
@@ -243,7 +230,7 @@ QCoro::Task<> VpnNotifier::_attemptFailover()
     // Insertion-ordered; the last entry is what the backend is told to avoid.
     QStringList exclude {m_state.currentNodeId()};
     for (int attempt = 0; attempt < kFailoverAttempts; ++attempt) {
-        const AttemptOutcome outcome = co_await _connectRegionInternal(region, exclude, true);
+        const AttemptOutcome outcome = co_await _connectRegionInternal(region, exclude, true, true);
         if (!self)
             co_return;
         if (intent != m_userIntent || outcome == AttemptOutcome::Superseded) {

@@ -53,7 +53,7 @@ trap 'kill $client 2> /dev/null' EXIT
 
 # --- sign in through the sign-in screen ----------------------------------------
 email="gui-$$-$RANDOM@example.test"
-mail="$run/mailbox/$email.txt"
+mail=$(mailbox_file "$email")
 check "the sign-in screen asks for the address" ui wait entry '~(?i)e-?mail' --timeout 30
 shot sign-in
 ui type entry '~(?i)e-?mail' "$email" && ui key Return

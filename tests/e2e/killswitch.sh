@@ -6,8 +6,9 @@
 #   - the node dies, the tunnel dies, and every reconnection fails (the
 #     service refuses credentials, and only the dead node's cached credentials
 #     can be tried through the kill switch): the client keeps holding, the
-#     rules stay, and the router sees no packet from the client except the
-#     tunnel's transport.
+#     rules stay, the state says connecting throughout (a restarted tunnel
+#     that carries nothing is never shown as connected), and the router sees
+#     no packet from the client except the tunnel's transport.
 # Needs root. Usage: tests/e2e/killswitch.sh [BUILD_DIR]
 set -u
 # shellcheck source=tests/e2e/lib.sh
@@ -48,19 +49,24 @@ ping -c 1 -W 1 198.18.0.10 > /dev/null 2>&1
 "$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 1
 
 # The client keeps retrying: the cached node is started again and again, is
-# never confirmed, and each time the client goes back to holding.
-holding() {
-    rule_present Talvik-KillSwitch && ! grep -Eq '"status":"(error|disconnected)"' "$states"
-}
-fell_back() { # FROM_LINE: "connecting" again after an unconfirmed "connected"
-    sed -n "$1,\$p" "$states" | awk '/"status":"connected"/ {up = 1} up && /"status":"connecting"/ {found = 1} END {exit !found}'
-}
+# never confirmed, and each time the client goes back to holding. Until a
+# restart carries traffic, the state stays connecting.
 mark=$(($(wc -l < "$states") + 1))
+holding() {
+    rule_present Talvik-KillSwitch && ! grep -Eq '"status":"(error|disconnected)"' "$states" \
+        && state_is "$states" connecting && ! sed -n "$mark,\$p" "$states" | grep -q '"status":"connected"'
+}
 check "the kill switch holds while the reconnections fail" holds_for 30 holding
 # A fail-over that cannot reach the backend takes a while (time-outs) before
 # it falls back to the cache; the restart then gets 15 s to show traffic.
-check "an unconfirmed restart goes back to holding" wait_until 60 fell_back "$mark"
-check "  with the rules still in force and no error shown" holding
+check "the dead node's tunnel is started again from the cache" wait_until 60 tunnel_daemon_pid
+# The next attempt may start its own tunnel at once, so the adapter need not
+# be seen gone: the daemon of this restart ends. The confirmation takes 15 s
+# plus three probes through the dead tunnel, each of which may time out.
+restarted=$(tunnel_daemon_pid)
+daemon_ended() { [ "$(tunnel_daemon_pid)" != "$1" ]; }
+check "  and stopped again, unconfirmed" wait_until 60 daemon_ended "$restarted"
+check "  with the rules still in force, connecting throughout, no error shown" holding
 check "no credentials request got past the kill switch" \
     test "$(grep -c "credentials: " "$run/service.log")" -eq "$credential_requests"
 check "no packet left the client but the tunnel's transport" test "$(leaked_packets)" -eq 0

@@ -101,10 +101,16 @@ holds_for() { # SECONDS COMMAND...: the command succeeds at every poll for that 
 }
 
 # Signs in with a new address and the code from the mailbox.
+# The file the service "mails" an address's sign-in code to: it is named by
+# the SHA-256 of the address.
+mailbox_file() { # EMAIL
+    echo "$run/mailbox/$(printf %s "$1" | sha256sum | cut -c1-64).txt"
+}
+
 sign_in() {
     local email mail
     email="e2e-$$-$RANDOM@example.test"
-    mail="$run/mailbox/$email.txt"
+    mail=$(mailbox_file "$email")
     (wait_until 20 grep -q '^Code: ' "$mail" && sed -n 's/^Code: //p' "$mail") | "$cli" login "$email" > /dev/null 2> "$run/login.err"
 }
 

@@ -198,11 +198,30 @@ TEST_F(ApiClientTest, RefusedRefreshEndsTheSessionButAServerErrorKeepsIt)
         const auto failure = failureOf(client->send(get("/me")));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->status(), 401);
+        // What tells the caller that the session was not refused.
+        EXPECT_EQ(failure->refreshUnavailable(), !c.sessionEnds);
         EXPECT_EQ(expiredCalls, c.sessionEnds ? 1 : 0);
         EXPECT_EQ(secure.values().contains(kAccessTokenKey), !c.sessionEnds);
         EXPECT_EQ(secure.values().contains(kRefreshTokenKey), !c.sessionEnds);
         EXPECT_EQ(secure.values().contains(kCachedUserKey), !c.sessionEnds);
     }
+}
+
+TEST_F(ApiClientTest, RefusedRefreshEndsTheSessionEvenWhenTheVaultCannotRemoveTheTokens)
+{
+    makeClient({service->ipBaseUrl()});
+    signIn();
+    secure.values().insert(kAccessTokenKey, "stale-access-token");
+    service->addFault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"status", 401}});
+    int expiredCalls = 0;
+    client->onSessionExpired = [&] { ++expiredCalls; };
+    secure.setFailingRemovals(true);
+
+    const auto failure = failureOf(client->send(get("/me")));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->status(), 401);
+    EXPECT_FALSE(failure->refreshUnavailable());
+    EXPECT_EQ(expiredCalls, 1);
 }
 
 TEST_F(ApiClientTest, ReceiveTimeOutRetriesAGetButNeverAPost)

@@ -372,7 +372,9 @@ TEST_F(AuthNotifierTest, RestoreSignsOutOnlyWhenTheServerRefusesTheSession)
 {
     const User cachedUser
         = User::fromJson({{"id", "u-7"}, {"email", "cached@example.test"}, {"name", "Cached"}});
-    enum class Backend { Gone, Refuses };
+    // The stored tokens are unknown to the service: /me answers 401 and the
+    // refresh is refused, unless a fault makes the refresh fail instead.
+    enum class Backend { Gone, Refuses, RefreshRefused, RefreshFails };
     struct Case {
         const char *name;
         bool token;
@@ -390,6 +392,8 @@ TEST_F(AuthNotifierTest, RestoreSignsOutOnlyWhenTheServerRefusesTheSession)
         {"offline with a cached user", true, true, Backend::Gone, signedIn, signedIn, true},
         {"offline without a cached user", true, false, Backend::Gone, loading, signedOut, true},
         {"session refused", true, true, Backend::Refuses, signedIn, signedOut, false},
+        {"token refresh refused", true, true, Backend::RefreshRefused, signedIn, signedOut, false},
+        {"token refresh answers a server error", true, true, Backend::RefreshFails, signedIn, signedIn, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +409,8 @@ TEST_F(AuthNotifierTest, RestoreSignsOutOnlyWhenTheServerRefusesTheSession)
         service = std::make_unique<LocalService>();
         if (c.backend == Backend::Refuses)
             service->addFault({{"method", "GET"}, {"path", "/v1/me"}, {"status", 403}});
+        if (c.backend == Backend::RefreshFails)
+            service->addFault({{"method", "POST"}, {"path", "/v1/auth/refresh"}, {"status", 503}});
         makeServices(service->ipBaseUrl());
         if (c.backend == Backend::Gone)
             service.reset();

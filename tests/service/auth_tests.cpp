@@ -83,6 +83,41 @@ TEST_F(AuthTest, TooManyWrongCodesBurnTheCode)
     EXPECT_EQ(s.verify("a@b.test", code).status, 429);
 }
 
+// One client spreading its guesses over many addresses meets a limit of its
+// own, long before any single address's code would burn; other clients do
+// not share it, and it ends with its window.
+TEST(GuessLimit, WrongCodesAreCountedPerClientAcrossAddresses)
+{
+    ServiceConfig config = sampleConfig();
+    config.auth.clientMaxWrongCodes = 4;
+    config.auth.clientGuessWindowSeconds = 900;
+    ServiceHarness s(config);
+    const auto wrongFor = [](const QString &code) { return code == "000000" ? QString("111111") : QString("000000"); };
+
+    s.remote = "192.0.2.7";
+    for (int i = 0; i < 4; ++i) {
+        const QString email = QStringLiteral("user%1@b.test").arg(i);
+        const auto r = s.verify(email, wrongFor(s.requestCode(email)));
+        EXPECT_EQ(r.status, 400);
+        EXPECT_EQ(errorCode(r), "otp_invalid");
+    }
+    // Even the right code of a fresh address is refused to this client.
+    const QString code = s.requestCode("fresh@b.test");
+    const auto refused = s.verify("fresh@b.test", code);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(errorCode(refused), "otp_too_many_attempts");
+
+    s.remote = "192.0.2.8";
+    EXPECT_EQ(s.verify("fresh@b.test", code).status, 200);
+
+    s.remote = "192.0.2.7";
+    s.clock.advance(seconds(899));
+    const QString later = s.requestCode("later@b.test");
+    EXPECT_EQ(s.verify("later@b.test", later).status, 429);
+    s.clock.advance(seconds(1));
+    EXPECT_EQ(s.verify("later@b.test", later).status, 200);
+}
+
 TEST_F(AuthTest, ErrorTextFollowsTheAppLanguage)
 {
     s.requestCode("a@b.test");

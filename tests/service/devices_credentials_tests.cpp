@@ -43,6 +43,31 @@ TEST_F(AccountTest, DevicesGetDistinctAddressesAndKeysMustBeUnique)
     EXPECT_EQ(errorCode(foreign), "device_key_in_use");
 }
 
+// Base64 leaves two spare bits in the last character of a 32-byte key, so a
+// key in use can be spelled another way: it is still the same key.
+TEST_F(AccountTest, AnotherSpellingOfAKeyInUseIsTheSameKey)
+{
+    const QString key = alice.deviceKey;
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    QString respelled = key;
+    respelled[42] = alphabet.at(alphabet.indexOf(key.at(42)) ^ 1);
+    ASSERT_NE(respelled, key);
+    ASSERT_EQ(QByteArray::fromBase64(respelled.toLatin1()), QByteArray::fromBase64(key.toLatin1()));
+
+    const auto again = addDevice(alice.accessToken, respelled);
+    EXPECT_EQ(again.status, 409) << again.bodyText();
+    EXPECT_EQ(errorCode(again), "device_key_in_use");
+
+    // A new key in an unusual spelling is kept in the usual one.
+    const QString fresh = newDeviceKey();
+    QString freshRespelled = fresh;
+    freshRespelled[42] = alphabet.at(alphabet.indexOf(fresh.at(42)) ^ 1);
+    const auto added = addDevice(alice.accessToken, freshRespelled);
+    ASSERT_EQ(added.status, 201) << added.bodyText();
+    EXPECT_EQ(added.object().value("device").toObject().value("wg_pubkey").toString(), fresh);
+    EXPECT_EQ(addDevice(alice.accessToken, fresh).status, 409);
+}
+
 TEST_F(AccountTest, DeviceLimitAndAddressPoolAreEnforced)
 {
     // Limit 3 per account; alice has one already.
@@ -246,6 +271,29 @@ TEST(PublicOperations, VersionEndpointsAndHealth)
     EXPECT_EQ(s.send("GET", "/v1/health").status, 200);
     EXPECT_EQ(s.send("GET", "/v1/nothing").status, 404);
     EXPECT_EQ(s.send("PUT", "/v1/version?platform=windows").status, 405);
+}
+
+// The installer's digest is part of the record only when it is configured.
+TEST(PublicOperations, VersionCarriesTheInstallersDigestWhenConfigured)
+{
+    ServiceConfig config = sampleConfig();
+    VersionConfig linuxRelease;
+    linuxRelease.latest = QStringLiteral("1.4.2");
+    linuxRelease.downloadUrl = QStringLiteral("https://dl.test/");
+    linuxRelease.sha256 = QString(64, QLatin1Char('a'));
+    config.versions[QStringLiteral("linux")] = linuxRelease;
+    ServiceHarness s(config);
+    const auto answer = s.send("GET", "/v1/version?platform=linux");
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.object().value("sha256").toString(), QString(64, QLatin1Char('a')));
+    EXPECT_FALSE(s.send("GET", "/v1/version?platform=windows").object().contains("sha256"));
+
+    QString error;
+    const auto parsed = parseConfig(
+        R"({"versions": {"linux": {"latest": "1.0", "download_url": "", "sha256": ")" + QByteArray(64, 'F') + R"("}}})",
+        &error);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    EXPECT_EQ(parsed->versions.value("linux").sha256, QString(64, QLatin1Char('f')));
 }
 
 TEST(PublicOperations, IpEchoAnswersTheCallersAddress)

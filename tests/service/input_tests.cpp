@@ -108,6 +108,8 @@ TEST(Config, MistakesAreReportedWithTheirPlace)
         {withNode(R"(, "jmin": 90, "jmax": 10)"), "jmin"},
         {withNode(R"(, "online": "yes")"), "nodes[0].online"},
         {R"({"versions": {"windows": {"latest": "1.0"}}})", "versions.windows.download_url"},
+        {R"({"versions": {"windows": {"latest": "1.0", "download_url": "", "sha256": "abc"}}})",
+         "versions.windows.sha256"},
         {R"({"faults": [{"path": "/v1/me"}]})", "needs"},
         {R"({"faults": [{"path": "v1/me", "status": 500}]})", "begin with"},
     };

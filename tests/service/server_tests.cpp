@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -284,7 +285,8 @@ TEST(ServiceBinary, ListensOnAFreePortAndMailsCodesToTheMailbox)
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     ASSERT_EQ(r->status, 200);
 
-    QFile mail(dir.filePath("mail/carol@example.test.txt"));
+    const QByteArray name = QCryptographicHash::hash("carol@example.test", QCryptographicHash::Sha256).toHex();
+    QFile mail(dir.filePath("mail/" + QString::fromLatin1(name) + ".txt"));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
     const QString message = QString::fromUtf8(mail.readAll());
     EXPECT_EQ(mail.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),

@@ -153,7 +153,7 @@ public:
         if (!token.isEmpty())
             request.headers["authorization"] = "Bearer " + token.toStdString();
         request.body = body;
-        request.remoteAddr = "127.0.0.1";
+        request.remoteAddr = remote;
         return router->handle(request);
     }
 
@@ -191,6 +191,8 @@ public:
         return s;
     }
 
+    // The caller's address for the requests that follow.
+    std::string remote = "127.0.0.1";
     ManualClock clock;
     RecordingMailbox mailbox;
     RecordingProvisioner provisioner;

@@ -3,6 +3,7 @@
 #include "api/tls_trust.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -46,8 +47,12 @@ LocalService::LocalService(Options options)
         QStringLiteral("--cert"),        certificatePath(options.certificate + QStringLiteral(".crt")),
         QStringLiteral("--key"),         certificatePath(options.certificate + QStringLiteral(".key")),
         QStringLiteral("--mailbox"),     m_dir.filePath(QStringLiteral("mailbox")),
-        QStringLiteral("--admin-token"), adminToken(),
+        QStringLiteral("--admin-token-file"), m_dir.filePath(QStringLiteral("admin.token")),
     };
+    QFile token(m_dir.filePath(QStringLiteral("admin.token")));
+    if (token.open(QIODevice::WriteOnly))
+        token.write(adminToken().toUtf8());
+    token.close();
     if (options.accessTokenLifetimeSeconds > 0)
         arguments << QStringLiteral("--access-token-lifetime")
                   << QString::number(options.accessTokenLifetimeSeconds);
@@ -89,8 +94,9 @@ QString LocalService::namedBaseUrl() const
 
 QString LocalService::latestCode(const QString &email) const
 {
-    QFile file(
-        QDir(m_dir.filePath(QStringLiteral("mailbox"))).filePath(email.toLower() + QStringLiteral(".txt")));
+    // The service names each address's file by the SHA-256 of the address.
+    const QByteArray name = QCryptographicHash::hash(email.toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
+    QFile file(QDir(m_dir.filePath(QStringLiteral("mailbox"))).filePath(QString::fromLatin1(name) + ".txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression code(QStringLiteral("^Code: (\\d{6})$"),

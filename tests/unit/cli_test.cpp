@@ -42,6 +42,7 @@ TEST(CliArguments, AcceptsEveryWordWithItsValues)
         {{"logout"}, CliWord::Logout, {}},
         {{"regions"}, CliWord::Regions, {}},
         {{"servers"}, CliWord::Servers, {}},
+        {{"diagnose"}, CliWord::Diagnose, {}},
         {{"connect", "--region", "de"},
          CliWord::Connect,
          [](const CliCommand &c) {
@@ -99,12 +100,11 @@ TEST(CliArguments, AcceptsEveryWordWithItsValues)
         {{"settings", "leak-protection", "off"},
          CliWord::SetLeakProtection,
          [](const CliCommand &c) { EXPECT_FALSE(c.enabled); }},
-        {{"config", "--private-key", "F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg=", "--credentials",
-          "c.json"},
+        {{"config", "--private-key-file", "-", "--credentials", "c.json"},
          CliWord::Config,
          [](const CliCommand &c) {
              EXPECT_EQ(c.credentialsFile, "c.json");
-             EXPECT_EQ(c.privateKey, QString("F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg="));
+             EXPECT_EQ(c.privateKeyFile, QString("-"));
          }},
         // --deployment may stand anywhere, also between a word's options.
         {{"connect", "--region", "de", "--deployment", "/tmp/d.json"},
@@ -134,6 +134,7 @@ TEST(CliArguments, RefusesMalformedLinesWithAReason)
         {"help"},
         {"Status"},
         {"status", "now"},
+        {"diagnose", "now"},
         {"login"},
         {"login", "a@example.org", "b@example.org"},
         {"connect"},
@@ -163,9 +164,10 @@ TEST(CliArguments, RefusesMalformedLinesWithAReason)
         {"settings", "colour", "blue"},
         {"config"},
         {"config", "--credentials"},
-        {"config", "--private-key", "F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg="},
-        {"config", "--credentials", "c.json", "--private-key", "c2hvcnQ="},
-        {"config", "--credentials", "c.json", "--private-key", "not base64!"},
+        {"config", "--private-key-file", "k.txt"},
+        {"config", "--credentials", "c.json", "--private-key-file"},
+        // The key itself is never taken from the command line.
+        {"config", "--credentials", "c.json", "--private-key", "F4mOWOnXErrADyAdDQ9yIqu/l3+AhClJARaVZ/4xFHg="},
         {"status", "--deployment"},
     };
     for (const QStringList &line : lines) {
@@ -213,7 +215,11 @@ protected:
         err.clear();
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        CliIo io {outStream, errStream, [] { return std::optional<QString>(); }};
+        CliIo io {outStream, errStream, [this]() -> std::optional<QString> {
+                      if (input.isEmpty())
+                          return std::nullopt;
+                      return input.takeFirst();
+                  }};
         return runCliCommand(*parsed.command, *m_container, io);
     }
 
@@ -221,9 +227,9 @@ protected:
     MemorySecureStore &store() { return *m_store; }
 
     // Writes a credentials file and gives its path.
-    QString credentialsFile(const QByteArray &json)
+    QString credentialsFile(const QByteArray &json, const QString &name = QStringLiteral("credentials.json"))
     {
-        const QString path = m_dir.filePath("credentials.json");
+        const QString path = m_dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(json);
@@ -232,6 +238,8 @@ protected:
 
     QString out;
     QString err;
+    // The lines standard input gives, one per read.
+    QStringList input;
 
 private:
     MemorySecureStore *m_store = nullptr;
@@ -271,10 +279,37 @@ TEST_F(CliCommands, ConfigPrintsTheBuiltTextWithTheStoredSettingsAndKey)
     EXPECT_EQ(out, buildWgConfig(credentials, kStoredKey, settings));
     EXPECT_TRUE(err.isEmpty());
 
-    // A given key wins over the stored one, and nothing is written back.
-    ASSERT_EQ(run({"config", "--credentials", path, "--private-key", kGivenKey}), 0);
+    // A given key, from a file or from standard input, wins over the stored
+    // one, and nothing is written back.
+    const QString keyFile = credentialsFile(kGivenKey.toUtf8() + "\n", QStringLiteral("key.txt"));
+    ASSERT_EQ(run({"config", "--credentials", path, "--private-key-file", keyFile}), 0) << err.toStdString();
+    EXPECT_EQ(out, buildWgConfig(credentials, kGivenKey, settings));
+    input = QStringList {kGivenKey};
+    ASSERT_EQ(run({"config", "--credentials", path, "--private-key-file", "-"}), 0) << err.toStdString();
     EXPECT_EQ(out, buildWgConfig(credentials, kGivenKey, settings));
     EXPECT_EQ(stored().value("wg_private_key"), kStoredKey);
+}
+
+TEST_F(CliCommands, ConfigRefusesAGivenKeyItCannotReadOrUse)
+{
+    stored() = {{"wg_private_key", kStoredKey}};
+    const QString path = credentialsFile(kCredentialsJson);
+    const QString missing = path + ".key-absent";
+    EXPECT_EQ(run({"config", "--credentials", path, "--private-key-file", missing}), 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(err, l10n().cliErrorReadFile(missing) + "\n");
+
+    for (const QByteArray &text : {QByteArray("c2hvcnQ="), QByteArray("not base64!"), QByteArray()}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString keyFile = credentialsFile(text, QStringLiteral("key.txt"));
+        EXPECT_EQ(run({"config", "--credentials", path, "--private-key-file", keyFile}), 1);
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_EQ(err, l10n().cliErrorBadPrivateKey() + "\n");
+    }
+    // Standard input that ends before a line: no key either.
+    input.clear();
+    EXPECT_EQ(run({"config", "--credentials", path, "--private-key-file", "-"}), 1);
+    EXPECT_EQ(err, l10n().cliErrorReadFile("-") + "\n");
 }
 
 TEST_F(CliCommands, ConfigFailuresPrintAMessageAndNoConfiguration)

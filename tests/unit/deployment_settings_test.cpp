@@ -1,6 +1,13 @@
 #include "platform/deployment_settings.h"
 
+#include "api/api_endpoints.h"
+#include "platform/fake/memory_preferences_store.h"
+#include "services/vpn_backend.h"
+
+#include <QHostAddress>
 #include <QProcessEnvironment>
+#include <QSet>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,4 +76,46 @@ TEST(DeploymentSettings, BrokenOverrideFileIsRefusedLoudly)
     }
     EXPECT_THROW(DeploymentSettings::load(environmentWithFile(dir.filePath("missing.json"))),
                  DeploymentError);
+}
+
+// The connectivity checks and the watchdog's first probe must answer when
+// only the service is blocked or down: none of them may live on the
+// service's own hosts.
+TEST(DeploymentSettings, CompiledCheckAddressesAreIndependentOfTheService)
+{
+    const DeploymentSettings defaults = DeploymentSettings::compiledDefaults();
+    const auto onTheService = [&defaults](const QUrl &url) {
+        const QString host = url.host().toLower();
+        const QString site = defaults.webSiteDomain.toLower();
+        if (host == defaults.apiHost.toLower() || host == site || host.endsWith(QLatin1Char('.') + site))
+            return true;
+        for (const QString &fallback : defaults.fallbackUrls.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (QUrl(fallback.trimmed()).host().toLower() == host)
+                return true;
+        }
+        return false;
+    };
+
+    ASSERT_EQ(defaults.connectivityCheckUrls.size(), 3);
+    QSet<QString> hosts;
+    for (const QString &text : defaults.connectivityCheckUrls) {
+        SCOPED_TRACE(text.toStdString());
+        const QUrl url(text);
+        ASSERT_TRUE(url.isValid());
+        EXPECT_FALSE(onTheService(url));
+        hosts.insert(url.host());
+    }
+    EXPECT_EQ(hosts.size(), 3);
+    EXPECT_EQ(QUrl(defaults.connectivityCheckUrls[0]).path(), QStringLiteral("/generate_204"));
+    EXPECT_EQ(QUrl(defaults.connectivityCheckUrls[1]).path(), QStringLiteral("/generate_204"));
+    // The resolver by its address, over HTTPS: no name lookup needed.
+    const QUrl resolver(defaults.connectivityCheckUrls[2]);
+    EXPECT_EQ(resolver.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(QHostAddress(resolver.host()).protocol(), QAbstractSocket::IPv4Protocol);
+
+    MemoryPreferencesStore preferences;
+    const ApiEndpoints endpoints(preferences, defaults);
+    const QStringList probes = ApiVpnBackend::tunnelProbeUrls(defaults, endpoints);
+    ASSERT_FALSE(probes.isEmpty());
+    EXPECT_FALSE(onTheService(QUrl(probes.first())));
 }

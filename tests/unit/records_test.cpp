@@ -113,6 +113,8 @@ TEST(Records, RequiredOptionalAndTypeRulesPerKey)
         user("totp_enabled", 0, true),
         version("direct_url", 5, true),
         version("direct_url", null, false),
+        version("sha256", 5, true),
+        version("sha256", null, false),
         version("required", "true", true),
         // A count beyond int cannot be kept.
         region("nodes_total", 1e12, true),
@@ -223,6 +225,7 @@ TEST(Records, UserAndVersionDefaults)
     EXPECT_EQ(version.directUrl(), std::nullopt);
     EXPECT_EQ(version.directUrlOrEmpty(), "");
     EXPECT_FALSE(version.required());
+    EXPECT_EQ(version.sha256(), std::nullopt);
 }
 
 TEST(Records, ToJsonReadsBackToTheSameRecord)
@@ -253,7 +256,8 @@ TEST(Records, ToJsonReadsBackToTheSameRecord)
     EXPECT_EQ(User::fromJson(user.toJson()), user);
 
     for (const VersionInfo &version : {VersionInfo("2.0.1", "https://example.org/Setup.exe", true),
-                                       VersionInfo("2.0.1", std::nullopt, false)})
+                                       VersionInfo("2.0.1", std::nullopt, false),
+                                       VersionInfo("2.0.1", std::nullopt, false, QString(64, QLatin1Char('e')))})
         EXPECT_EQ(VersionInfo::fromJson(version.toJson()), version);
 }
 

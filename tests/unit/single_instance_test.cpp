@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -104,6 +105,19 @@ TEST(SingleInstance, RunningClientAnswersAShowRequest)
     ASSERT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
     EXPECT_TRUE(answered.get());
     EXPECT_EQ(shown.count(), 1);
+}
+
+TEST(SingleInstance, ShowSocketLivesInTheFrontEndsOwnDirectory)
+{
+    QTemporaryDir directory;
+    SingleInstance running(QStringLiteral("client"), directory.path());
+    ASSERT_TRUE(running.tryAcquire());
+    EXPECT_TRUE(QFileInfo::exists(directory.filePath(QStringLiteral("talvik-show"))));
+
+    // Another directory is another user's: it reaches no socket here.
+    QTemporaryDir elsewhere;
+    SingleInstance stranger(QStringLiteral("client"), elsewhere.path());
+    EXPECT_FALSE(stranger.askRunningClientToShow());
 }
 
 TEST(SingleInstance, NoShowAnswerWhenTheCommandLineHoldsTheLock)

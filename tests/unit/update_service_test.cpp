@@ -1,5 +1,5 @@
-// The self-update: the trust rule, the download into the temporary
-// directory, and the installation flow around it.
+// The self-update: the trust rule, the download into a private directory,
+// the published checksum, and the installation flow around it.
 
 #include "vpn_test_fixture.h"
 
@@ -14,7 +14,10 @@
 #include "platform/windows/setup_installer.h"
 #include "wait_for.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -172,11 +175,6 @@ protected:
 TEST_F(InstallerDownload, WritesTheFileAndReportsProgressWhenTheLengthIsKnown)
 {
     InstallerServer server;
-    {
-        QFile earlier(target);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write(QByteArray(1024 * 1024, 'o')); // a longer earlier file is replaced
-    }
     EXPECT_EQ(download(server.url(), target), QString());
     EXPECT_EQ(fileContent(), server.body);
     ASSERT_GE(progress.size(), 2);
@@ -225,6 +223,39 @@ TEST_F(InstallerDownload, FailuresCarryTheirDescription)
     EXPECT_EQ(server.requests, 0);
 }
 
+// Whatever is already at the path, a file or a link someone planted there,
+// is neither replaced nor written through.
+TEST_F(InstallerDownload, NeverWritesThroughSomethingAlreadyAtThePath)
+{
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    const QString planted = dir.filePath(QStringLiteral("planted"));
+    {
+        QFile file(planted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString dangling = dir.filePath(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("not-yet")), dangling));
+
+    InstallerServer server;
+    for (const QString &path : {planted, link, dangling}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(download(server.url(), path), QStringLiteral("could not save the update to ") + path);
+    }
+    EXPECT_EQ(server.requests, 0);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("not-yet"))));
+}
+
 namespace {
 
 class Install : public VpnFixture {
@@ -239,8 +270,17 @@ protected:
     {
         VpnFixture::SetUp();
         detail::setCurrentLanguage(AppLanguage::English);
-        system.tempDir = QStringLiteral("C:\\Users\\O'Brien\\AppData\\Local\\Temp");
+        // A shared temporary directory, with a quote in its path.
+        ASSERT_TRUE(QDir(shared.path()).mkdir(QStringLiteral("o'brien")));
+        system.tempDir = shared.filePath(QStringLiteral("o'brien"));
         make();
+        makeService();
+    }
+
+    // A new service: one that started an installer stays busy, as its
+    // process is meant to end.
+    void makeService()
+    {
         service = std::make_unique<UpdateService>(UpdateService::Dependencies {
             .vpn = *notifier,
             .runner = runner,
@@ -265,7 +305,7 @@ protected:
     }
 
     // The download as the test scripts it: it reports the given progress
-    // values, then succeeds or fails.
+    // values and writes the body, then succeeds or fails.
     QCoro::Task<> fakeDownload(QUrl address, QString path, DownloadHooks hooks)
     {
         downloads.append({address, path, tunnel.running});
@@ -273,17 +313,24 @@ protected:
             hooks.progress(value);
         if (downloadFailure)
             throw UpdateFailure(*downloadFailure);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw UpdateFailure(QStringLiteral("test download could not create ") + path);
+        file.write(downloadBody);
         co_return;
     }
 
-    static VersionInfo release(std::optional<QString> directUrl = std::nullopt)
+    static VersionInfo release(std::optional<QString> directUrl = std::nullopt,
+                               std::optional<QString> sha256 = std::nullopt)
     {
-        return VersionInfo(QStringLiteral("2.0.0"), std::move(directUrl), false);
+        return VersionInfo(QStringLiteral("2.0.0"), std::move(directUrl), false, std::move(sha256));
     }
 
+    QTemporaryDir shared;
     FixedSystemInfo system;
     RecordingProcessRunner runner;
-    SetupInstaller installer {kPowerShell};
+    PackageInstaller installer;
+    QByteArray downloadBody = QByteArray("installer package");
     QList<int> exitCodes;
     QList<DownloadCall> downloads;
     QList<double> downloadProgress;
@@ -306,9 +353,16 @@ TEST_F(Install, ShutsTheTunnelDownDownloadsWaitsAtFullAndStartsTheElevatedInstal
     ASSERT_EQ(downloads.size(), 1);
     EXPECT_FALSE(downloads[0].tunnelRunning); // shut down before the download began
     EXPECT_TRUE(firewall.active.isEmpty());
-    EXPECT_EQ(downloads[0].address, QUrl(QStringLiteral("https://example.com/files/Talvik-Setup.exe")));
-    EXPECT_EQ(downloads[0].path,
-              QStringLiteral("C:\\Users\\O'Brien\\AppData\\Local\\Temp\\Talvik-Setup.exe"));
+    EXPECT_EQ(downloads[0].address, QUrl(QStringLiteral("https://example.com/files/talvik.deb")));
+    // A fresh folder of its own in the shared temporary directory, that
+    // nobody else may enter.
+    const QFileInfo file(downloads[0].path);
+    EXPECT_EQ(file.fileName(), QStringLiteral("talvik.deb"));
+    const QFileInfo folder(file.absolutePath());
+    EXPECT_EQ(folder.absolutePath(), QFileInfo(system.tempDir).absoluteFilePath());
+    EXPECT_TRUE(folder.fileName().startsWith(QStringLiteral("talvik-update-")));
+    // Qt's user, group and other bits: only the owner's are set.
+    EXPECT_EQ(folder.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_TRUE(service->installing());
     EXPECT_EQ(progress, QList<double>({0.25, 0.5, 1.0}));
 
@@ -318,9 +372,11 @@ TEST_F(Install, ShutsTheTunnelDownDownloadsWaitsAtFullAndStartsTheElevatedInstal
     advance(1ms);
     EXPECT_FALSE(service->installing());
     ASSERT_EQ(runner.calls().size(), 1);
-    EXPECT_EQ(runner.calls()[0].program, kPowerShell);
+    EXPECT_EQ(runner.calls()[0].program, QStringLiteral("pkexec"));
     EXPECT_EQ(runner.calls()[0].arguments, installer.command(downloads[0].path).arguments);
     EXPECT_TRUE(runner.calls()[0].options.detached);
+    // The installer reads the file after the client has gone.
+    EXPECT_TRUE(QFile::exists(downloads[0].path));
     EXPECT_EQ(exitCodes, QList<int>({0}));
     EXPECT_TRUE(failures.isEmpty());
     // The shutdown keeps the remembered target; only a disconnect forgets it.
@@ -387,4 +443,52 @@ TEST_F(Install, DownloadOrStartFailuresAreReportedAndTheClientStays)
     EXPECT_EQ(failures.last(), QStringLiteral("Update failed: could not start the installer"));
     EXPECT_FALSE(service->installing());
     EXPECT_TRUE(exitCodes.isEmpty());
+}
+
+// With a published digest the file is installed only when it matches; a
+// mismatch fails before anything is started, and the download goes.
+TEST_F(Install, APublishedChecksumMustMatchBeforeTheInstallerStarts)
+{
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(downloadBody, QCryptographicHash::Sha256).toHex());
+    struct Case {
+        const char *name;
+        QString sha256;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"matching", digest, true},
+        {"matching, upper case", digest.toUpper(), true},
+        {"another file's", QString(64, QLatin1Char('0')), false},
+        {"cut short", digest.left(63), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        exitCodes.clear();
+        runner.clear();
+        makeService();
+        service->install(release(std::nullopt, c.sha256));
+        advance(400ms);
+        if (c.starts) {
+            EXPECT_TRUE(failures.isEmpty());
+            EXPECT_EQ(runner.calls().size(), 1);
+            EXPECT_EQ(exitCodes, QList<int>({0}));
+            continue;
+        }
+        EXPECT_EQ(failures,
+                  QStringList({"Update failed: the downloaded file does not match the published checksum"}));
+        EXPECT_TRUE(runner.calls().isEmpty());
+        EXPECT_TRUE(exitCodes.isEmpty());
+        EXPECT_FALSE(QFile::exists(downloads.last().path));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(downloads.last().path).absolutePath()));
+    }
+
+    LanguageGuard russian(AppLanguage::Russian);
+    failures.clear();
+    makeService();
+    service->install(release(std::nullopt, QString(64, QLatin1Char('0'))));
+    advance(400ms);
+    EXPECT_EQ(failures, QStringList({QStringLiteral(
+                            "Ошибка обновления: загруженный файл не совпадает с опубликованной контрольной суммой")}));
 }

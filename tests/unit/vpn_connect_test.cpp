@@ -5,6 +5,7 @@
 
 #include "l10n/l10n.h"
 #include "models/model_error.h"
+#include "services/device_keys.h"
 #include "services/wg_config.h"
 
 #include <QJsonObject>
@@ -172,6 +173,45 @@ TEST_F(VpnConnect, UnknownDeviceIsRegisteredAgainOnce)
     EXPECT_EQ(state().errorMessage(), l10n().vpnErrorServerNotFound());
 }
 
+// Two attempts register at once and the first, superseded, hears back last:
+// the stored device and key must still be the ones the second registered.
+TEST_F(VpnConnect, SupersededAttemptKeepsNoRegistration)
+{
+    store.values().remove(QString(kDeviceIdKey));
+    store.values().remove(QString(kPrivateKeyKey));
+    backend.addDeviceDelays = {3s, 1s};
+    make();
+    const auto first = start(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    advance(500ms);
+    const auto second = start(notifier->connect(sampleServer(QStringLiteral("n2"))));
+    advance(10s);
+    ASSERT_TRUE(*first && *second);
+
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    ASSERT_EQ(backend.registeredKeys.size(), 2);
+    EXPECT_EQ(store.values().value(QString(kDeviceIdKey)), QStringLiteral("dev-new-2"));
+    const std::optional<DeviceKeyPair> stored = deviceKeyPairFromStored(store.values().value(QString(kPrivateKeyKey)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->publicKey, backend.registeredKeys[1]);
+    EXPECT_EQ(backend.credentialsCalls.last().deviceId, QStringLiteral("dev-new-2"));
+}
+
+TEST_F(VpnConnect, DeviceRegistrationWithoutAnIdFailsInTheUsersLanguage)
+{
+    make();
+    store.values().remove(QString(kDeviceIdKey));
+    for (const AppLanguage language : {AppLanguage::English, AppLanguage::Russian}) {
+        detail::setCurrentLanguage(language);
+        backend.addDeviceAnswer = QJsonObject {{"device", QJsonObject {}}};
+        run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+        EXPECT_EQ(state().status(), VpnStatus::Error);
+        EXPECT_EQ(state().errorMessage(), l10n().vpnErrorNoDeviceId());
+    }
+    detail::setCurrentLanguage(AppLanguage::English);
+    EXPECT_EQ(lookupAppLocalizations(QStringLiteral("ru"))->vpnErrorNoDeviceId(),
+              QStringLiteral("Сервер не зарегистрировал это устройство. Попробуйте ещё раз"));
+}
+
 TEST_F(VpnConnect, FailedAttemptsPublishTheirMessageAndTearDown)
 {
     struct Case {
@@ -284,6 +324,15 @@ TEST(VpnErrorMessages, ExtractedFromTheFailure)
     EXPECT_EQ(message(FakeVpnBackend::answered(401, R"({"error":"x"})")), l10n().vpnErrorSessionExpired());
     EXPECT_EQ(message(FakeVpnBackend::answered(404, R"({"error":"Region closed"})")), QStringLiteral("Region closed"));
     EXPECT_EQ(message(FakeVpnBackend::answered(404, R"({"error":null})")), l10n().vpnErrorServerNotFound());
+    // Only a text is a message: any other "error" value gives the text the
+    // failure would give without it, never an empty one.
+    for (const char *body : {R"({"error":{"code":7}})", R"({"error":42})", R"({"error":""})", R"({"error":["x"]})"}) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(message(FakeVpnBackend::answered(404, body)), l10n().vpnErrorServerNotFound());
+        const QString other = message(FakeVpnBackend::answered(500, body));
+        EXPECT_FALSE(other.isEmpty());
+        EXPECT_EQ(other, message(FakeVpnBackend::answered(500)));
+    }
     EXPECT_EQ(message(std::runtime_error("connect: connection refused")), l10n().vpnErrorNoConnection());
     EXPECT_EQ(message(std::runtime_error("SocketException: reset")), l10n().vpnErrorNoConnection());
     EXPECT_EQ(message(std::runtime_error("  Exception: bad thing Exception: ")), QStringLiteral("bad thing"));

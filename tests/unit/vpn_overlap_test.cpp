@@ -160,3 +160,43 @@ TEST_F(VpnOverlap, FailOverThatOutlivedItsAttemptDoesNothing)
     EXPECT_TRUE(firewall.active.isEmpty());
     EXPECT_FALSE(tunnel.running);
 }
+
+// A connect made while a disconnect still waits for the tunnel to go: the
+// disconnected connection's rules go unless the new attempt put up its own.
+TEST_F(VpnOverlap, DisconnectRemovesItsRulesUnlessANewerAttemptAppliedItsOwn)
+{
+    struct Case {
+        const char *name;
+        bool newAttemptSucceeds;
+    };
+    for (const Case &c : {Case {"the new attempt fails", false}, Case {"the new attempt connects", true}}) {
+        SCOPED_TRACE(c.name);
+        tunnel.delays.remove(QStringLiteral("start"));
+        backend.credentials = [](const FakeVpnBackend::CredentialsCall &call) {
+            return FakeVpnBackend::sampleCredentials(call.nodeId);
+        };
+        run(notifier->connect(sampleServer("n1")));
+        ASSERT_EQ(state().status(), VpnStatus::Connected);
+        ASSERT_FALSE(firewall.active.isEmpty());
+
+        if (!c.newAttemptSucceeds) {
+            backend.credentials = [](const FakeVpnBackend::CredentialsCall &) -> WgCredentials {
+                throw FakeVpnBackend::answered(500, R"({"error": "no capacity"})");
+            };
+        }
+        const auto disconnecting = start(notifier->disconnect());
+        advance(100ms); // the disconnect's "stop" is in flight
+        const auto connecting = start(notifier->connect(sampleServer("n2")));
+        advance(20s);
+        ASSERT_TRUE(*disconnecting && *connecting);
+
+        if (c.newAttemptSucceeds) {
+            EXPECT_EQ(state().status(), VpnStatus::Connected);
+            EXPECT_EQ(firewall.active.size(), 7);
+        } else {
+            EXPECT_EQ(state().status(), VpnStatus::Error);
+            EXPECT_TRUE(firewall.active.isEmpty()) << firewall.operations.join(", ").toStdString();
+        }
+        run(notifier->disconnect());
+    }
+}

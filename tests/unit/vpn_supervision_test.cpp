@@ -205,12 +205,17 @@ TEST_F(VpnSupervision, UnconfirmedReplacementKeepsTheKillSwitchHolding)
     published.clear();
     tunnel.emitStage(QStringLiteral("disconnected"));
     settle();
-    ASSERT_EQ(state().status(), VpnStatus::Connected);
+    // The replacement runs, but nothing says it carries traffic yet; the
+    // plug-in's own word that it is up does not count.
     ASSERT_TRUE(tunnel.running);
-
-    // Unconfirmed after 30 passes: back to holding, the rules stay.
-    advance(16s);
+    tunnel.emitStage(QStringLiteral("connected"));
     EXPECT_EQ(state().status(), VpnStatus::Connecting);
+
+    // Both fail-over attempts unconfirmed after their 30 passes each: back to
+    // holding, the rules stay, and it was never shown as connected.
+    advance(32s);
+    EXPECT_EQ(state().status(), VpnStatus::Connecting);
+    EXPECT_FALSE(statuses().contains(VpnStatus::Connected));
     EXPECT_FALSE(statuses().contains(VpnStatus::Error));
     EXPECT_FALSE(statuses().contains(VpnStatus::Disconnected));
     EXPECT_EQ(firewall.active.size(), 4);
@@ -222,6 +227,56 @@ TEST_F(VpnSupervision, UnconfirmedReplacementKeepsTheKillSwitchHolding)
     EXPECT_GT(backend.credentialsCalls.size(), asked);
     EXPECT_EQ(firewall.active.size(), 4);
     EXPECT_FALSE(statuses().contains(VpnStatus::Error));
+    EXPECT_FALSE(statuses().contains(VpnStatus::Connected));
+}
+
+TEST_F(VpnSupervision, ReplacementIsShownConnectedOnceTrafficPasses)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    connectRegion();
+    stats.traffic = {};
+    backend.probeAnswers = false;
+    published.clear();
+    tunnel.emitStage(QStringLiteral("disconnected"));
+    settle();
+    ASSERT_TRUE(tunnel.running);
+    advance(3s);
+    EXPECT_EQ(state().status(), VpnStatus::Connecting);
+
+    EXPECT_FALSE(statuses().contains(VpnStatus::Connected));
+    stats.traffic = {300, 200};
+    advance(1s);
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(state().currentNodeId(), QStringLiteral("node-a"));
+    // The session counts from the moment it was shown as connected.
+    advance(2s);
+    EXPECT_EQ(state().connectedDuration().count(), 2);
+}
+
+// The user's own connect while a recovery runs is the user's attempt: shown
+// as connected at once, and an unconfirmed tunnel ends in the user's error
+// rather than in the recovery's holding.
+TEST_F(VpnSupervision, UsersConnectDuringARecoveryIsTheUsersAttempt)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    connectNode();
+    backend.probeAnswers = false;
+    stats.traffic = {};
+    backend.credentialsDelay = 3s;
+    advance(21s); // two failed probes: the recovery asks for credentials
+    ASSERT_EQ(state().status(), VpnStatus::Connecting);
+    ASSERT_EQ(backend.credentialsCalls.size(), 2);
+
+    backend.credentialsDelay = 0ms;
+    published.clear();
+    const auto connecting = start(notifier->connect(sampleServer("n2")));
+    advance(1s);
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(state().server()->id(), QStringLiteral("n2"));
+    advance(16s);
+    EXPECT_TRUE(*connecting);
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), l10n().vpnErrorNoResponse());
 }
 
 TEST_F(VpnSupervision, StageEvents)

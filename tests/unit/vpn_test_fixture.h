@@ -53,6 +53,11 @@ public:
     QList<CredentialsCall> credentialsCalls;
 
     QList<QString> registeredKeys;
+    // How long each registration takes to answer, in order of the calls;
+    // at once when the list has run out.
+    QList<milliseconds> addDeviceDelays;
+    // Replaces the registration's answer when set.
+    std::optional<QJsonObject> addDeviceAnswer;
     QList<Region> regions;
     QList<Server> servers;
     std::optional<QList<Region>> cachedRegions;
@@ -87,7 +92,14 @@ public:
     QCoro::Task<QJsonObject> addDevice(QString, QString publicKey) override
     {
         registeredKeys.append(publicKey);
-        co_return QJsonObject{{"device", QJsonObject{{"id", QStringLiteral("dev-new-%1").arg(registeredKeys.size())}}}};
+        const QString id = QStringLiteral("dev-new-%1").arg(registeredKeys.size());
+        if (!addDeviceDelays.isEmpty())
+            co_await m_clock.sleep(addDeviceDelays.takeFirst());
+        if (addDeviceAnswer) {
+            const QJsonObject scripted = *addDeviceAnswer;
+            co_return scripted;
+        }
+        co_return QJsonObject{{"device", QJsonObject{{"id", id}}}};
     }
     QCoro::Task<WgCredentials> getCredentials(QString deviceId, QString nodeId) override
     {

@@ -215,6 +215,10 @@
         <source>Connection lost. VPN disconnected.</source>
         <translation>Connection lost. VPN disconnected.</translation>
     </message>
+    <message id="vpn_error_no_device_id">
+        <source>The server did not register this device. Please try again</source>
+        <translation>The server did not register this device. Please try again</translation>
+    </message>
     <message id="settings_section_connection">
         <source>CONNECTION</source>
         <translation>CONNECTION</translation>
@@ -611,6 +615,10 @@
         <source>This computer has no device key yet. Sign in first</source>
         <translation>This computer has no device key yet. Sign in first</translation>
     </message>
+    <message id="cli_error_bad_private_key">
+        <source>The private key must be 32 bytes in Base64 on one line</source>
+        <translation>The private key must be 32 bytes in Base64 on one line</translation>
+    </message>
     <message id="cli_error_no_last_connection">
         <source>There is no earlier connection to resume</source>
         <translation>There is no earlier connection to resume</translation>
@@ -726,6 +734,10 @@ Please update to continue.</translation>
     <message id="update_error_download">
         <source>could not download the update</source>
         <translation>could not download the update</translation>
+    </message>
+    <message id="update_error_checksum">
+        <source>the downloaded file does not match the published checksum</source>
+        <translation>the downloaded file does not match the published checksum</translation>
     </message>
     <message id="update_error_save">
         <source>could not save the update to %1</source>

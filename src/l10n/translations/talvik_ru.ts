@@ -223,6 +223,10 @@
         <source>Connection lost. VPN disconnected.</source>
         <translation>Соединение потеряно. VPN отключён.</translation>
     </message>
+    <message id="vpn_error_no_device_id">
+        <source>The server did not register this device. Please try again</source>
+        <translation>Сервер не зарегистрировал это устройство. Попробуйте ещё раз</translation>
+    </message>
     <message id="settings_section_connection">
         <source>CONNECTION</source>
         <translation>ПОДКЛЮЧЕНИЕ</translation>
@@ -619,6 +623,10 @@
         <source>This computer has no device key yet. Sign in first</source>
         <translation>У этого компьютера ещё нет ключа устройства. Сначала войдите</translation>
     </message>
+    <message id="cli_error_bad_private_key">
+        <source>The private key must be 32 bytes in Base64 on one line</source>
+        <translation>Закрытый ключ должен быть 32 байтами в Base64 в одной строке</translation>
+    </message>
     <message id="cli_error_no_last_connection">
         <source>There is no earlier connection to resume</source>
         <translation>Нет прошлого подключения, которое можно возобновить</translation>
@@ -734,6 +742,10 @@ Please update to continue.</source>
     <message id="update_error_download">
         <source>could not download the update</source>
         <translation>не удалось загрузить обновление</translation>
+    </message>
+    <message id="update_error_checksum">
+        <source>the downloaded file does not match the published checksum</source>
+        <translation>загруженный файл не совпадает с опубликованной контрольной суммой</translation>
     </message>
     <message id="update_error_save">
         <source>could not save the update to %1</source>

@@ -27,6 +27,8 @@ QCoro::Task<> MemorySecureStore::write(QString key, QString value)
 QCoro::Task<> MemorySecureStore::remove(QString key)
 {
     throwIfFailing(key);
+    if (m_failingRemovals)
+        throw SecureStoreError("secure store refuses to remove key " + key.toStdString());
     m_values.remove(key);
     co_return;
 }

@@ -15,6 +15,8 @@ public:
 
     // While failing, every operation raises SecureStoreError.
     void setFailing(bool failing) { m_failing = failing; }
+    // While set, only removals fail: a vault that lets nothing go.
+    void setFailingRemovals(bool failing) { m_failingRemovals = failing; }
 
     // Direct access for test set-up and checks, bypassing the failure switch.
     QMap<QString, QString> &values() { return m_values; }
@@ -24,6 +26,7 @@ private:
 
     QMap<QString, QString> m_values;
     bool m_failing = false;
+    bool m_failingRemovals = false;
 };
 
 } // namespace talvik

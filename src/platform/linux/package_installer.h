@@ -10,14 +10,11 @@ namespace talvik {
 class PackageInstaller final : public UpdateInstaller {
 public:
     QString defaultDownloadPath() const override { return QStringLiteral("/files/talvik.deb"); }
-    QString localPath(const QString &temporaryDirectory) const override
-    {
-        return temporaryDirectory + QLatin1String("/talvik.deb");
-    }
+    QString localPath(const QString &directory) const override { return directory + QLatin1String("/talvik.deb"); }
     InstallerCommand command(const QString &localPath) const override
     {
         // apt-get takes an argument with a "/" as a package file rather than
-        // a package name; the temporary directory is an absolute path.
+        // a package name; the download's directory is an absolute path.
         return {QStringLiteral("pkexec"),
                 {QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("-y"), localPath}};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 namespace talvik {
 
@@ -9,6 +10,11 @@ namespace talvik {
 class WindowManager : public QObject {
     Q_OBJECT
 public:
+    // The window's size at start and the smallest it may become: the one
+    // place both are written.
+    static constexpr QSize kStartSize {1280, 679};
+    static constexpr QSize kMinimumSize {1100, 560};
+
     using QObject::QObject;
 
     virtual void showAndFocus() = 0;

@@ -17,8 +17,8 @@ As a command line, one step per call (used by the end-to-end scripts):
   atspi_driver.py names ROLE NAME          prints the names of every match
   atspi_driver.py dump                     prints the shown tree
 
-ROLE is an AT-SPI role name ("push button", "check box", "entry", "list
-item", "label", ...) or "any". NAME is the exact accessible name, or a
+ROLE is an AT-SPI role name ("push button", "check box", "text" (an
+editable field), "list item", "label", ...) or "any". NAME is the exact accessible name, or a
 regular expression after a "~" ("~^Test bed"). Exit code 0 on success, 1
 when the control was not found in time or the action failed.
 """
@@ -41,6 +41,7 @@ INTERACTIVE_ROLES = {
     pyatspi.ROLE_RADIO_BUTTON,
     pyatspi.ROLE_LINK,
     pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_TEXT,  # Qt's editable text fields
     pyatspi.ROLE_PASSWORD_TEXT,
     pyatspi.ROLE_LIST_ITEM,
     pyatspi.ROLE_MENU_ITEM,

@@ -54,13 +54,13 @@ trap 'kill $client 2> /dev/null' EXIT
 # --- sign in through the sign-in screen ----------------------------------------
 email="gui-$$-$RANDOM@example.test"
 mail=$(mailbox_file "$email")
-check "the sign-in screen asks for the address" ui wait entry '~(?i)e-?mail' --timeout 30
+check "the sign-in screen asks for the address" ui wait text '~(?i)e-?mail' --timeout 30
 shot sign-in
-ui type entry '~(?i)e-?mail' "$email" && ui key Return
+ui type text '~(?i)e-?mail' "$email" && ui key Return
 check "a code is mailed to the address typed" wait_until 20 grep -q '^Code: ' "$mail"
-check "the screen asks for the code" ui wait entry '~(?i)code'
+check "the screen asks for the code" ui wait text '~(?i)code'
 shot code
-ui type entry '~(?i)code' "$(sed -n 's/^Code: //p' "$mail")" && ui key Return
+ui type text '~(?i)code' "$(sed -n 's/^Code: //p' "$mail")" && ui key Return
 
 # --- the regions panel ----------------------------------------------------------
 check "signed in: the regions panel lists the test bed's region" ui wait any '~^Test bed, ' --timeout 40
@@ -120,7 +120,7 @@ check "  and no rules are left" bash -c '! nft list table inet talvik 2> /dev/nu
 shot disconnected
 ui press "page tab" "Settings" && ui press "push button" "Sign out"
 shot sign-out
-check "signed out: the sign-in screen is back" ui wait entry '~(?i)e-?mail' --timeout 20
+check "signed out: the sign-in screen is back" ui wait text '~(?i)e-?mail' --timeout 20
 shot signed-out
 
 e2e_finish

@@ -3,7 +3,6 @@
 #include "platform/window_manager.h"
 
 #include <QPointer>
-#include <QSize>
 
 class QQuickWindow;
 
@@ -14,9 +13,6 @@ namespace talvik {
 // attach() are remembered (close prevention) or have nothing to act on.
 class QuickWindowManager final : public WindowManager {
 public:
-    static constexpr QSize kStartSize {1280, 679};
-    static constexpr QSize kMinimumSize {1100, 560};
-
     void attach(QQuickWindow *window);
     // The start-up options: no system title bar, out of full screen,
     // maximised and minimised states, 1280 × 679 centred on its screen,

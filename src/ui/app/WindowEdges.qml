@@ -18,6 +18,9 @@ Item {
         required property int sides
 
         acceptedButtons: Qt.LeftButton
+        // Resizes the window, not a control: keyboard users resize windows
+        // through the window system.
+        Accessible.ignored: true
         onPressed: Window.window.startSystemResize(sides)
     }
 

@@ -37,6 +37,8 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         preventStealing: true
+        // Only holds the pointer back from the screen below: not a control.
+        Accessible.ignored: true
         onWheel: wheel => wheel.accepted = true
     }
 

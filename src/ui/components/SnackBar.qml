@@ -49,6 +49,9 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        // The bar itself is the alert a screen reader hears and takes the
+        // keys that dismiss it; this is the same for the pointer.
+        Accessible.ignored: true
         onClicked: bar.dismiss()
     }
 

@@ -75,6 +75,9 @@ Item {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.IBeamCursor
+            // A press on the frame focuses the field, which is itself on
+            // the accessibility tree and in the Tab chain.
+            Accessible.ignored: true
             onPressed: input.forceActiveFocus()
         }
 

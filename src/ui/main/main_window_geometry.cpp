@@ -1,5 +1,7 @@
 #include "main_window_geometry.h"
 
+#include "platform/window_manager.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -11,8 +13,8 @@ MainWindowGeometry::~MainWindowGeometry()
 {
     if (!m_window)
         return;
-    m_window->setMinimumSize(minimumSize);
-    m_window->resize(startSize);
+    m_window->setMinimumSize(WindowManager::kMinimumSize);
+    m_window->resize(WindowManager::kStartSize);
 }
 
 void MainWindowGeometry::setWindow(QWindow *window)
@@ -38,15 +40,16 @@ void MainWindowGeometry::applyStartGeometry()
 {
     if (!m_window)
         return;
-    m_window->setMinimumSize(minimumSize);
-    m_window->resize(startSize);
+    m_window->setMinimumSize(WindowManager::kMinimumSize);
+    m_window->resize(WindowManager::kStartSize);
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = m_window->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    m_window->setPosition(available.center() - QPoint(startSize.width() / 2, startSize.height() / 2));
+    const QSize size = WindowManager::kStartSize;
+    m_window->setPosition(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 } // namespace talvik

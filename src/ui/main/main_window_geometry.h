@@ -8,18 +8,15 @@
 namespace talvik {
 
 // The main screen's window size requests: after its first frame it asks for
-// the minimum size 1100 × 560, the size 1280 × 679 and a place in the middle
-// of the display that holds the mouse pointer; when it is discarded it asks
-// for the two sizes again without moving the window.
+// the window's minimum and start sizes (WindowManager's) and a place in the
+// middle of the display that holds the mouse pointer; when it is discarded
+// it asks for the two sizes again without moving the window.
 class MainWindowGeometry : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
-    static constexpr QSize minimumSize {1100, 560};
-    static constexpr QSize startSize {1280, 679};
-
     using QObject::QObject;
     ~MainWindowGeometry() override;
 

@@ -39,14 +39,17 @@ Window {
 
         NavBtn {
             icon: "shield"
+            accessibleName: qsTrId("main_nav_regions")
             selected: true
         }
         NavBtn {
             objectName: "hoveredNavBtn"
             icon: "refresh"
+            accessibleName: qsTrId("main_nav_favourites")
         }
         NavBtn {
             icon: "update"
+            accessibleName: qsTrId("main_nav_settings")
         }
     }
 }

@@ -28,6 +28,9 @@ Item {
 
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
+        // Moves the window, not a control: keyboard users move windows
+        // through the window system.
+        Accessible.ignored: true
         onPressed: mouse => pressedAt = Qt.point(mouse.x, mouse.y)
         onPositionChanged: mouse => {
             if (pressed && (Math.abs(mouse.x - pressedAt.x) > 3 || Math.abs(mouse.y - pressedAt.y) > 3))

@@ -44,7 +44,8 @@ Item {
 
             MouseArea {
                 anchors.fill: parent
-                cursorShape: area.model.circleTakesTaps ? Qt.PointingHandCursor : Qt.ArrowCursor
+                enabled: area.model.circleTakesTaps
+                cursorShape: Qt.PointingHandCursor
                 onClicked: area.model.tapCircle()
             }
         }

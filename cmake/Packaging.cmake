@@ -78,10 +78,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Libraries the binaries link (Qt, QCoro, QtKeychain, OpenSSL) are computed
 # by dpkg-shlibdeps; what is loaded or run at run time is declared: the QML
 # modules the screens import, the tunnel and firewall tools the helper runs,
-# addgroup for the maintainer scripts and a Secret Service for the keys.
+# addgroup for the maintainer scripts and a Secret Service for the keys
+# (Debian 12 has no virtual package for it: the two that provide one).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qt-labs-lottieqt, wireguard-go, wireguard-tools, iproute2, nftables, adduser, gnome-keyring | org.freedesktop.secrets")
+    "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qt-labs-lottieqt, wireguard-go, wireguard-tools, iproute2, nftables, adduser, gnome-keyring | keepassxc")
 # pkexec runs the self-update's apt-get; other display servers than X11.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

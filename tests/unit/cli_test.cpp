@@ -131,7 +131,7 @@ TEST(CliArguments, RefusesMalformedLinesWithAReason)
 {
     const QList<QStringList> lines {
         {},
-        {"help"},
+        {"help", "Status"},
         {"Status"},
         {"status", "now"},
         {"login"},

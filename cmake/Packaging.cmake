@@ -9,6 +9,12 @@ include(GNUInstallDirs)
 set(talvik_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(talvik_packaging_out ${PROJECT_BINARY_DIR}/packaging)
 
+# The installed programs resolve every symbol at start, so the relocation
+# table can be read-only for their whole life.
+foreach(program talvik talvik-cli talvik-helper)
+    target_link_options(${program} PRIVATE LINKER:-z,now)
+endforeach()
+
 install(TARGETS talvik talvik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvik-helper RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR})
 
@@ -63,14 +69,13 @@ set(CPACK_PACKAGE_VENDOR Talvik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Talvik <support@talvik.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VPN client with a tunnel and firewall helper service")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Talvik VPN signs in with a one-time code sent by e-mail and connects the
- computer to a region or a node of the service through an obfuscated
- WireGuard tunnel, with a kill switch and DNS leak protection.
- .
- The package holds the desktop client (talvik), its command line
- (talvik-cli) and the talvik-helper system service that runs the tunnel and
- the firewall rules for the members of the talvik group.")
+set(CPACK_PACKAGE_DESCRIPTION "Talvik VPN signs in with a one-time code sent by e-mail and connects the
+computer to a region or a node of the service through an obfuscated
+WireGuard tunnel, with a kill switch and DNS leak protection.
+
+The package holds the desktop client (talvik), its command line
+(talvik-cli) and the talvik-helper system service that runs the tunnel and
+the firewall rules for the members of the talvik group.")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TALVIK_WEBSITE_DOMAIN}/")

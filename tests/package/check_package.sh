@@ -22,7 +22,7 @@ fail() {
 
 echo "== lintian"
 # Errors fail the check; the warnings that remain are printed for the record.
-if ! lintian --fail-on error --no-tag-display-limit "$deb"; then
+if ! lintian --fail-on error --tag-display-limit 0 "$deb"; then
   fail "lintian reports errors"
 fi
 

@@ -111,6 +111,10 @@ CliParseResult parseConnect(WordReader &words, CliCommand command)
             ++targets;
             continue;
         }
+        if (option == QLatin1String("--json")) {
+            command.json = true;
+            continue;
+        }
         if (option != QLatin1String("--region") && option != QLatin1String("--node")
             && option != QLatin1String("--until"))
             return usageError(QStringLiteral("connect: unknown option %1").arg(option));
@@ -256,6 +260,16 @@ CliParseResult parseCliArguments(const QStringList &arguments)
         command.word = CliWord::Connect;
         return parseConnect(reader, std::move(command));
     }
+    if (word == QLatin1String("status")) {
+        command.word = CliWord::Status;
+        while (!reader.atEnd()) {
+            const QString option = reader.take();
+            if (option != QLatin1String("--json"))
+                return usageError(QStringLiteral("status: unknown option %1").arg(option));
+            command.json = true;
+        }
+        return accepted(std::move(command));
+    }
     if (word == QLatin1String("settings"))
         return parseSettings(reader, std::move(command));
     if (word == QLatin1String("config")) {
@@ -266,7 +280,6 @@ CliParseResult parseCliArguments(const QStringList &arguments)
     static const QList<std::pair<QLatin1String, CliWord>> plainWords {
         {QLatin1String("logout"), CliWord::Logout},   {QLatin1String("regions"), CliWord::Regions},
         {QLatin1String("servers"), CliWord::Servers}, {QLatin1String("disconnect"), CliWord::Disconnect},
-        {QLatin1String("status"), CliWord::Status},
     };
     for (const auto &[name, plainWord] : plainWords) {
         if (word != name)
@@ -321,13 +334,15 @@ const QList<CommandUsage> &commandUsages()
          QLatin1String("print the service's regions, one JSON object a line")},
         {QLatin1String("servers"), QLatin1String("servers"),
          QLatin1String("print the service's nodes, one JSON object a line")},
-        {QLatin1String("connect"), QLatin1String("connect --region SLUG | --node ID | --last [--until connected]"),
-         QLatin1String("connect and print every change of the tunnel's state; without --until it\n"
-                       "supervises the tunnel until interrupted (Ctrl+C disconnects)")},
+        {QLatin1String("connect"), QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
+         QLatin1String("connect and print every change of the tunnel's state (--json: one JSON\n"
+                       "object a line); without --until it supervises the tunnel until\n"
+                       "interrupted (Ctrl+C disconnects)")},
         {QLatin1String("disconnect"), QLatin1String("disconnect"),
          QLatin1String("take the tunnel down and remove the firewall rules")},
-        {QLatin1String("status"), QLatin1String("status"),
-         QLatin1String("print the tunnel's state, also of a tunnel an earlier process left up")},
+        {QLatin1String("status"), QLatin1String("status [--json]"),
+         QLatin1String("print the tunnel's state, also of a tunnel an earlier process left up\n"
+                       "(--json: as one JSON object)")},
         {QLatin1String("settings"),
          QLatin1String("settings\n"
                        "settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"

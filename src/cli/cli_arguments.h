@@ -41,6 +41,7 @@ struct CliCommand {
     QString nodeId;
     bool last = false;
     bool untilConnected = false;
+    bool json = false; // connect, status: JSON lines instead of text
 
     int number = 0; // keepalive seconds, MTU bytes
     QString dnsPrimary;

@@ -43,7 +43,7 @@ TEST(CliProgram, HelpVersionAndExitCodes)
         {{"bogus", "--help"}, 2, "", "unknown command bogus"},
         {{"help", "bogus"}, 2, "", "unknown command bogus"},
         {{"help", "status", "connect"}, 2, "", "help: give at most one command"},
-        {{"status", "now"}, 2, "", "status takes no arguments"},
+        {{"status", "now"}, 2, "", "status: unknown option now"},
         {{"connect", "--region"}, 2, "", "connect: --region needs a value"},
         // A failure of a well-formed command: exit 1, the message on standard error.
         {{"config", "--credentials", missingFile}, 1, "", missingFile},

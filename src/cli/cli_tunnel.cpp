@@ -95,6 +95,14 @@ void printStateJson(CliIo &io, const VpnState &state)
     io.out.flush();
 }
 
+// Whether the text of a new state says something new to a person: the
+// session's clock and counters change every second and are left to status.
+bool changesInWords(const VpnState &previous, const VpnState &next)
+{
+    return previous.status() != next.status() || previous.currentNodeId() != next.currentNodeId()
+           || previous.errorMessage() != next.errorMessage() || previous.currentIp() != next.currentIp();
+}
+
 void printState(CliIo &io, const VpnState &state, bool json)
 {
     if (json)
@@ -208,8 +216,9 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
     // "connected" while the attempt still remembers the target and applies
     // the firewall rules.
     bool attemptEnded = false;
-    QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &, const VpnState &next) {
-        printState(io, next, command.json);
+    QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &previous, const VpnState &next) {
+        if (command.json || changesInWords(previous, next))
+            printState(io, next, command.json);
         if (attemptEnded)
             judge(next);
     });

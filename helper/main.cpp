@@ -19,6 +19,11 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
+const char kUsage[] = "usage: talvik-helper [--config FILE] [--socket PATH] [--allow-uid N]...\n"
+                      "                     [--socket-group NAME|GID] [--dns auto|report]\n"
+                      "Runs the tunnel adapter Talvik0 and the client's firewall rules for the\n"
+                      "users allowed in /etc/talvik/helper.conf (see talvik-helper(8)).\n";
+
 void onSignal(int)
 {
     const char byte = 1;
@@ -34,11 +39,16 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("talvik-helper"));
     qSetMessagePattern(QStringLiteral("talvik-helper: %{if-warning}warning: %{endif}%{message}"));
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     HelperOptions options;
     try {
-        options = parseCommandLine(QCoreApplication::arguments());
+        options = parseCommandLine(arguments);
     } catch (const OptionsError &error) {
-        std::fprintf(stderr, "talvik-helper: %s\n", error.what());
+        std::fprintf(stderr, "talvik-helper: %s\n%s", error.what(), kUsage);
         return 2;
     }
     if (geteuid() != 0)

@@ -30,6 +30,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 using namespace talvik;
 
@@ -72,10 +74,34 @@ int refuseSecondStart(SingleInstance &instance)
     return 0;
 }
 
+// --version and --help are answered before the toolkit starts, so they work
+// without a display (in a terminal, a package's checks, a chroot).
+std::optional<int> answerInformationSwitch(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::printf("talvik %s\n", TALVIK_APPLICATION_VERSION);
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::printf("usage: talvik [--autoconnect] [--minimized]\n"
+                        "  --autoconnect  resume the last connection once the window is ready\n"
+                        "  --minimized    start hidden in the notification area\n"
+                        "  --version      print the version\n");
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerInformationSwitch(argc, argv))
+        return *answered;
+
     // 1. The toolkit comes first: everything after it may use the event loop.
     //    A QApplication, because the tray's context menu is a widget.
     QApplication app(argc, argv);

@@ -2,7 +2,10 @@
 
 #include "services/split_tunneling.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
+
+#include <algorithm>
 
 namespace talvik {
 
@@ -27,12 +30,38 @@ private:
 
 CliParseResult usageError(const QString &problem)
 {
-    return CliParseResult {std::nullopt, problem};
+    return CliParseResult {std::nullopt, problem, std::nullopt};
 }
 
 CliParseResult accepted(CliCommand command)
 {
-    return CliParseResult {std::move(command), QString()};
+    return CliParseResult {std::move(command), QString(), std::nullopt};
+}
+
+CliParseResult information(const QString &text)
+{
+    return CliParseResult {std::nullopt, QString(), text};
+}
+
+// The words of a command line that ask for help or the version instead of
+// running anything: --version anywhere, "help [WORD]" first, or --help or -h
+// anywhere (the help of the command word in front of it). Nothing when the
+// line asks for neither.
+std::optional<CliParseResult> parseInformationRequest(const QStringList &words)
+{
+    if (words.contains(QLatin1String("--version")))
+        return information(QStringLiteral("talvik-cli %1\n").arg(QCoreApplication::applicationVersion()));
+    const bool helpWord = !words.isEmpty() && words.first() == QLatin1String("help");
+    if (!helpWord && !words.contains(QLatin1String("--help")) && !words.contains(QLatin1String("-h")))
+        return std::nullopt;
+    QString topic = words.value(helpWord ? 1 : 0);
+    if (topic == QLatin1String("--help") || topic == QLatin1String("-h"))
+        topic.clear();
+    if (helpWord && words.size() > 2)
+        return usageError(QStringLiteral("help: give at most one command"));
+    if (!topic.isEmpty() && !isCliCommandWord(topic))
+        return usageError(QStringLiteral("unknown command %1").arg(topic));
+    return information(cliUsage(topic));
 }
 
 bool isIpAddress(const QString &text)
@@ -80,6 +109,10 @@ CliParseResult parseConnect(WordReader &words, CliCommand command)
         if (option == QLatin1String("--last")) {
             command.last = true;
             ++targets;
+            continue;
+        }
+        if (option == QLatin1String("--json")) {
+            command.json = true;
             continue;
         }
         if (option != QLatin1String("--region") && option != QLatin1String("--node")
@@ -203,6 +236,9 @@ CliParseResult parseCliArguments(const QStringList &arguments)
         command.deploymentFile = arguments.at(++i);
     }
 
+    if (std::optional<CliParseResult> request = parseInformationRequest(words))
+        return *request;
+
     WordReader reader(words);
     if (reader.atEnd())
         return usageError(QStringLiteral("no command given"));
@@ -221,6 +257,16 @@ CliParseResult parseCliArguments(const QStringList &arguments)
         command.word = CliWord::Connect;
         return parseConnect(reader, std::move(command));
     }
+    if (word == QLatin1String("status")) {
+        command.word = CliWord::Status;
+        while (!reader.atEnd()) {
+            const QString option = reader.take();
+            if (option != QLatin1String("--json"))
+                return usageError(QStringLiteral("status: unknown option %1").arg(option));
+            command.json = true;
+        }
+        return accepted(std::move(command));
+    }
     if (word == QLatin1String("settings"))
         return parseSettings(reader, std::move(command));
     if (word == QLatin1String("config")) {
@@ -231,7 +277,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
     static const QList<std::pair<QLatin1String, CliWord>> plainWords {
         {QLatin1String("logout"), CliWord::Logout},   {QLatin1String("regions"), CliWord::Regions},
         {QLatin1String("servers"), CliWord::Servers}, {QLatin1String("disconnect"), CliWord::Disconnect},
-        {QLatin1String("status"), CliWord::Status},   {QLatin1String("diagnose"), CliWord::Diagnose},
+        {QLatin1String("diagnose"), CliWord::Diagnose},
     };
     for (const auto &[name, plainWord] : plainWords) {
         if (word != name)
@@ -269,21 +315,81 @@ bool changesTunnelOrSignIn(CliWord word)
     return false;
 }
 
-QString cliUsage()
+namespace {
+
+struct CommandUsage {
+    QLatin1String word;
+    QLatin1String synopsis; // the lines after "talvik-cli [--deployment FILE] "
+    QLatin1String summary;
+};
+
+const QList<CommandUsage> &commandUsages()
 {
-    return QStringLiteral("usage: talvik-cli [--deployment FILE] COMMAND\n"
-                          "  login EMAIL\n"
-                          "  logout\n"
-                          "  regions | servers\n"
-                          "  connect --region SLUG | --node ID | --last [--until connected]\n"
-                          "  disconnect\n"
-                          "  status\n"
-                          "  diagnose\n"
-                          "  settings\n"
-                          "  settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"
-                          "  settings split all|include|exclude [NETWORK ...]\n"
-                          "  settings kill-switch on|off | leak-protection on|off\n"
-                          "  config --credentials FILE [--private-key-file FILE|-]\n");
+    static const QList<CommandUsage> usages {
+        {QLatin1String("login"), QLatin1String("login EMAIL"),
+         QLatin1String("sign in; the code mailed to EMAIL is read from standard input")},
+        {QLatin1String("logout"), QLatin1String("logout"), QLatin1String("sign out")},
+        {QLatin1String("regions"), QLatin1String("regions"),
+         QLatin1String("print the service's regions, one JSON object a line")},
+        {QLatin1String("servers"), QLatin1String("servers"),
+         QLatin1String("print the service's nodes, one JSON object a line")},
+        {QLatin1String("connect"), QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
+         QLatin1String("connect and print every change of the tunnel's state (--json: one JSON\n"
+                       "object a line); without --until it supervises the tunnel until\n"
+                       "interrupted (Ctrl+C disconnects)")},
+        {QLatin1String("disconnect"), QLatin1String("disconnect"),
+         QLatin1String("take the tunnel down and remove the firewall rules")},
+        {QLatin1String("status"), QLatin1String("status [--json]"),
+         QLatin1String("print the tunnel's state, also of a tunnel an earlier process left up\n"
+                       "(--json: as one JSON object)")},
+        {QLatin1String("settings"),
+         QLatin1String("settings\n"
+                       "settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"
+                       "settings split all|include|exclude [NETWORK ...]\n"
+                       "settings kill-switch on|off | leak-protection on|off"),
+         QLatin1String("show the tunnel settings, or change one")},
+        {QLatin1String("config"), QLatin1String("config --credentials FILE [--private-key-file FILE|-]"),
+         QLatin1String("print the tunnel configuration built from a credentials file (the\n"
+                       "private key read from FILE, or from standard input with -)")},
+    };
+    return usages;
+}
+
+const QString kExitCodes = QStringLiteral("exit codes: 0 success, 1 failure, 2 wrong usage\n");
+
+} // namespace
+
+bool isCliCommandWord(const QString &word)
+{
+    const QList<CommandUsage> &usages = commandUsages();
+    return std::any_of(usages.cbegin(), usages.cend(), [&word](const CommandUsage &usage) {
+        return usage.word == word;
+    });
+}
+
+QString cliUsage(const QString &word)
+{
+    const QString prefix = QStringLiteral("talvik-cli [--deployment FILE] ");
+    for (const CommandUsage &usage : commandUsages()) {
+        if (usage.word != word)
+            continue;
+        QString text = QStringLiteral("usage:\n");
+        for (const QString &line : QString(usage.synopsis).split(u'\n'))
+            text += QStringLiteral("  ") + prefix + line + u'\n';
+        return text + u'\n' + QString(usage.summary) + QStringLiteral("\n\n") + kExitCodes;
+    }
+    QString text = QStringLiteral("usage: talvik-cli [--deployment FILE] COMMAND [ARGUMENTS]\n"
+                                  "       talvik-cli [COMMAND] --help | help [COMMAND] | --version\n"
+                                  "\ncommands:\n");
+    for (const CommandUsage &usage : commandUsages())
+        text += QStringLiteral("  %1\n      %2\n")
+                    .arg(QString(usage.synopsis).replace(u'\n', QStringLiteral("\n  ")),
+                         QString(usage.summary).replace(u'\n', QStringLiteral("\n      ")));
+    return text + QStringLiteral("\noptions:\n"
+                                 "  --deployment FILE  read the backend's addresses from FILE\n"
+                                 "  -h, --help         print this help, or a command's\n"
+                                 "  --version          print the version\n\n")
+           + kExitCodes;
 }
 
 } // namespace talvik

@@ -42,6 +42,7 @@ struct CliCommand {
     QString nodeId;
     bool last = false;
     bool untilConnected = false;
+    bool json = false; // connect, status: JSON lines instead of text
 
     int number = 0; // keepalive seconds, MTU bytes
     QString dnsPrimary;
@@ -57,10 +58,12 @@ struct CliCommand {
     QString privateKeyFile;
 };
 
-// A command or, for a usage error, what is wrong with the line.
+// A command; or a text for standard output that answers --help, -h, help or
+// --version (exit code 0); or, for a usage error, what is wrong with the line.
 struct CliParseResult {
     std::optional<CliCommand> command;
     QString problem;
+    std::optional<QString> information;
 };
 
 // Parses the arguments after the program name.
@@ -70,7 +73,11 @@ CliParseResult parseCliArguments(const QStringList &arguments);
 // front ends' single-instance lock; the others only read or store settings.
 bool changesTunnelOrSignIn(CliWord word);
 
-// The synopsis printed with a usage error.
-QString cliUsage();
+// The usage of one command word ("connect", "settings", ...), or of the whole
+// program for an empty word: printed for help and with a usage error.
+QString cliUsage(const QString &word = QString());
+
+// Whether the word is a command of the program.
+bool isCliCommandWord(const QString &word);
 
 } // namespace talvik

@@ -75,7 +75,7 @@ int runCliCommand(const CliCommand &command, AppContainer &container, CliIo &io)
             code = runDisconnect(container, io);
             break;
         case CliWord::Status:
-            code = runStatus(container, io);
+            code = runStatus(command, container, io);
             break;
         case CliWord::Diagnose:
             code = runDiagnose(container, io);

@@ -33,7 +33,7 @@ int runLogout(AppContainer &container);
 int runRecordList(CliWord word, AppContainer &container, CliIo &io); // cli_lists.cpp
 int runConnect(const CliCommand &command, AppContainer &container, CliIo &io); // cli_tunnel.cpp
 int runDisconnect(AppContainer &container, CliIo &io);
-int runStatus(AppContainer &container, CliIo &io);
+int runStatus(const CliCommand &command, AppContainer &container, CliIo &io);
 int runDiagnose(AppContainer &container, CliIo &io); // cli_network.cpp
 int runSettings(const CliCommand &command, AppContainer &container, CliIo &io); // cli_settings.cpp
 int runConfig(const CliCommand &command, AppContainer &container, CliIo &io);

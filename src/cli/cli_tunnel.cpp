@@ -30,7 +30,51 @@ void noteInterrupt(int)
     g_interrupted = true;
 }
 
-void printState(CliIo &io, const VpnState &state)
+// "01:02:05": hours, minutes and seconds of a session.
+QString sessionTime(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The state in words, one fact a line, in the current language: the status
+// (or the failure's message), then what is known of the connection.
+void printStateText(CliIo &io, const VpnState &state)
+{
+    const AppLocalizations &texts = l10n();
+    switch (state.status()) {
+    case VpnStatus::Connected:
+        io.out << texts.trayStatusConnected() << '\n';
+        break;
+    case VpnStatus::Connecting:
+        io.out << texts.trayStatusConnecting() << '\n';
+        break;
+    case VpnStatus::Disconnected:
+    case VpnStatus::Error:
+        io.out << texts.trayStatusNotConnected() << '\n';
+        break;
+    }
+    if (state.errorMessage())
+        io.out << *state.errorMessage() << '\n';
+    if (!state.currentNodeId().isEmpty())
+        io.out << texts.text("cli_status_node").arg(state.currentNodeName(), state.currentNodeId()) << '\n';
+    if (state.region())
+        io.out << texts.text("cli_status_region").arg(state.region()->slug()) << '\n';
+    if (!state.currentIp().isEmpty())
+        io.out << texts.text("dashboard_external_ip").arg(state.currentIp()) << '\n';
+    if (state.status() == VpnStatus::Connected) {
+        io.out << texts.text("dashboard_current_session") << ": " << sessionTime(state.connectedSeconds()) << '\n';
+        io.out << texts.text("dashboard_downloaded") << ": " << texts.text("dashboard_bytes").arg(state.bytesIn())
+               << '\n';
+        io.out << texts.text("dashboard_uploaded") << ": " << texts.text("dashboard_bytes").arg(state.bytesOut())
+               << '\n';
+    }
+    io.out.flush();
+}
+
+void printStateJson(CliIo &io, const VpnState &state)
 {
     QJsonObject json {
         {QStringLiteral("status"), vpnStatusName(state.status())},
@@ -49,6 +93,22 @@ void printState(CliIo &io, const VpnState &state)
         json.insert(QStringLiteral("error"), *state.errorMessage());
     io.out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) << '\n';
     io.out.flush();
+}
+
+// Whether the text of a new state says something new to a person: the
+// session's clock and counters change every second and are left to status.
+bool changesInWords(const VpnState &previous, const VpnState &next)
+{
+    return previous.status() != next.status() || previous.currentNodeId() != next.currentNodeId()
+           || previous.errorMessage() != next.errorMessage() || previous.currentIp() != next.currentIp();
+}
+
+void printState(CliIo &io, const VpnState &state, bool json)
+{
+    if (json)
+        printStateJson(io, state);
+    else
+        printStateText(io, state);
 }
 
 // The tunnel controller once made and through its start-up work: a tunnel
@@ -156,8 +216,9 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
     // "connected" while the attempt still remembers the target and applies
     // the firewall rules.
     bool attemptEnded = false;
-    QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &, const VpnState &next) {
-        printState(io, next);
+    QObject::connect(&vpn, &VpnNotifier::stateChanged, &loop, [&](const VpnState &previous, const VpnState &next) {
+        if (command.json || changesInWords(previous, next))
+            printState(io, next, command.json);
         if (attemptEnded)
             judge(next);
     });
@@ -215,11 +276,11 @@ int runDisconnect(AppContainer &container, CliIo &)
     return 0;
 }
 
-int runStatus(AppContainer &container, CliIo &io)
+int runStatus(const CliCommand &command, AppContainer &container, CliIo &io)
 {
     // Reading only: the controller adopts a running tunnel to learn its
     // state, but no firewall rule is touched.
-    printState(io, initializedController(container).state());
+    printState(io, initializedController(container).state(), command.json);
     return 0;
 }
 

@@ -30,8 +30,12 @@ int main(int argc, char *argv[])
     QTextStream in(stdin);
 
     const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));
+    if (parsed.information) {
+        out << *parsed.information;
+        return 0;
+    }
     if (!parsed.command) {
-        err << "talvik-cli: " << parsed.problem << '\n' << cliUsage();
+        err << "talvik-cli: " << parsed.problem << "\nTry 'talvik-cli --help'.\n";
         return 2;
     }
     const CliCommand &command = *parsed.command;

@@ -17,9 +17,9 @@ e2e_enter "$0" "${1:-}"
 
 # --- sign in, connect, disconnect ------------------------------------------
 check "sign in with the mailed code" sign_in
-timeout 60 "$cli" connect --region tb-region --until connected > "$run/journey-states.jsonl"
+timeout 60 "$cli" connect --region tb-region --until connected --json > "$run/journey-states.jsonl"
 check "connect to the region until connected" test $? -eq 0
-status=$("$cli" status)
+status=$("$cli" status --json)
 node=$(current_node "$run/journey-states.jsonl")
 check "state is connected to a node of the region" grep -Eq '"status":"connected".*' <<< "$status"
 check "public address is the node's ($node)" echo_ip_is "$(node_address "$node")"
@@ -37,7 +37,7 @@ check "supervised connection comes up" wait_until 60 on_a_node "$run/journey-sup
 refusal=$("$cli" disconnect 2>&1)
 check "a second front end that would change the tunnel is refused" test $? -eq 1
 check "  with a message naming the other command" grep -q "talvik-cli" <<< "$refusal"
-check "reading the state is still allowed" bash -c "'$cli' status | grep -q '\"status\":\"connected\"'"
+check "reading the state is still allowed" bash -c "'$cli' status --json | grep -q '\"status\":\"connected\"'"
 check "kill switch rules in force" rule_present Talvik-KillSwitch
 
 # --- killed with the kill switch in force --------------------------------------

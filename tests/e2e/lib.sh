@@ -132,7 +132,7 @@ supervise() { # OUT ARGS...
     local out=$1
     shift
     : > "$out"
-    "$cli" connect "$@" > "$out" 2> "$out.err" &
+    "$cli" connect --json "$@" > "$out" 2> "$out.err" &
     supervisor=$!
 }
 

@@ -63,8 +63,10 @@ TEST(CliArguments, AcceptsEveryWordWithItsValues)
              EXPECT_TRUE(c.last);
              EXPECT_TRUE(c.untilConnected);
          }},
+        {{"connect", "--json", "--last"}, CliWord::Connect, [](const CliCommand &c) { EXPECT_TRUE(c.json); }},
         {{"disconnect"}, CliWord::Disconnect, {}},
-        {{"status"}, CliWord::Status, {}},
+        {{"status"}, CliWord::Status, [](const CliCommand &c) { EXPECT_FALSE(c.json); }},
+        {{"status", "--json"}, CliWord::Status, [](const CliCommand &c) { EXPECT_TRUE(c.json); }},
         {{"settings"}, CliWord::ShowSettings, {}},
         {{"settings", "keepalive", "0"},
          CliWord::SetKeepalive,
@@ -131,10 +133,11 @@ TEST(CliArguments, RefusesMalformedLinesWithAReason)
 {
     const QList<QStringList> lines {
         {},
-        {"help"},
+        {"help", "Status"},
         {"Status"},
         {"status", "now"},
         {"diagnose", "now"},
+        {"status", "--json", "--verbose"},
         {"login"},
         {"login", "a@example.org", "b@example.org"},
         {"connect"},
@@ -254,6 +257,31 @@ const QByteArray kCredentialsJson = R"({
     "h1": 123456789, "h2": 2147483648, "h3": 3000000001, "h4": 4294967295,
     "node_id": "node-7", "node_name": "Frankfurt 2", "region_slug": "de", "unknown_field": true
 })";
+
+TEST_F(CliCommands, StatusInWordsOfTheLanguageOrAsJson)
+{
+    struct Case {
+        AppLanguage language;
+        QStringList arguments;
+        QString expected;
+    };
+    const QList<Case> cases {
+        {AppLanguage::English, {"status"}, "Not connected\n"},
+        {AppLanguage::Russian, {"status"}, "Не подключено\n"},
+        // JSON does not follow the language.
+        {AppLanguage::Russian,
+         {"status", "--json"},
+         "{\"bytes_in\":0,\"bytes_out\":0,\"connected_seconds\":0,\"ip\":\"\",\"node_id\":\"\","
+         "\"node_name\":\"\",\"status\":\"disconnected\"}\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        detail::setCurrentLanguage(c.language);
+        EXPECT_EQ(run(c.arguments), 0);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_TRUE(err.isEmpty());
+    }
+}
 
 TEST_F(CliCommands, ConfigPrintsTheBuiltTextWithTheStoredSettingsAndKey)
 {

@@ -627,6 +627,14 @@
         <source>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</source>
         <translation>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</translation>
     </message>
+    <message id="cli_status_node">
+        <source>Node: %1 (%2)</source>
+        <translation>Node: %1 (%2)</translation>
+    </message>
+    <message id="cli_status_region">
+        <source>Region: %1</source>
+        <translation>Region: %1</translation>
+    </message>
     <message id="cli_error_cli_running">
         <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
         <translation>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</translation>

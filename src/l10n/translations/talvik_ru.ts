@@ -635,6 +635,14 @@
         <source>Talvik VPN is running. Change the connection or the sign-in in its window, or close it first</source>
         <translation>Talvik VPN уже запущен. Измените подключение или вход в его окне или сначала закройте его</translation>
     </message>
+    <message id="cli_status_node">
+        <source>Node: %1 (%2)</source>
+        <translation>Узел: %1 (%2)</translation>
+    </message>
+    <message id="cli_status_region">
+        <source>Region: %1</source>
+        <translation>Регион: %1</translation>
+    </message>
     <message id="cli_error_cli_running">
         <source>Another talvik-cli command is changing the connection or the sign-in. Try again when it has ended</source>
         <translation>Другая команда talvik-cli уже меняет подключение или вход. Повторите, когда она завершится</translation>

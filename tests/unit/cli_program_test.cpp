@@ -1,0 +1,80 @@
+// talvik-cli as a user runs it: what each kind of line prints where, and the
+// exit code (0 success, 1 failure, 2 wrong usage).
+
+#include "deployment_defaults.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramLine {
+    QStringList arguments;
+    int exitCode;
+    QString inOutput; // expected in standard output ("" when it must stay empty)
+    QString inErrors; // expected in standard error ("" when it must stay empty)
+};
+
+TEST(CliProgram, HelpVersionAndExitCodes)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString missingFile = home.filePath("missing.json");
+    const QString version = QStringLiteral("talvik-cli %1\n").arg(TALVIK_APPLICATION_VERSION);
+
+    const QList<ProgramLine> lines {
+        // Help at every level, exit 0, on standard output.
+        {{"--help"}, 0, "commands:", ""},
+        {{"-h"}, 0, "exit codes: 0 success, 1 failure, 2 wrong usage", ""},
+        {{"help"}, 0, "commands:", ""},
+        {{"help", "connect"}, 0, "talvik-cli [--deployment FILE] connect --region SLUG", ""},
+        {{"connect", "--help"}, 0, "connect --region SLUG | --node ID | --last", ""},
+        {{"connect", "--region", "de", "-h"}, 0, "connect --region SLUG", ""},
+        {{"settings", "kill-switch", "--help"}, 0, "settings kill-switch on|off", ""},
+        {{"--deployment", missingFile, "status", "--help"}, 0, "status", ""},
+        {{"--version"}, 0, version, ""},
+        {{"status", "--version"}, 0, version, ""},
+        // Wrong usage: exit 2, the reason and the way to help on standard error.
+        {{}, 2, "", "no command given\nTry 'talvik-cli --help'."},
+        {{"bogus"}, 2, "", "unknown command bogus"},
+        {{"bogus", "--help"}, 2, "", "unknown command bogus"},
+        {{"help", "bogus"}, 2, "", "unknown command bogus"},
+        {{"help", "status", "connect"}, 2, "", "help: give at most one command"},
+        {{"status", "now"}, 2, "", "status: unknown option now"},
+        {{"connect", "--region"}, 2, "", "connect: --region needs a value"},
+        // A failure of a well-formed command: exit 1, the message on standard error.
+        {{"config", "--credentials", missingFile}, 1, "", missingFile},
+    };
+
+    // The program's preferences and language live in a folder of the test's own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("LANGUAGE", "en");
+    environment.insert("LC_ALL", "C.UTF-8");
+
+    for (const ProgramLine &line : lines) {
+        SCOPED_TRACE(line.arguments.join(' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TALVIK_CLI_BINARY), line.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), line.exitCode);
+        if (line.inOutput.isEmpty())
+            EXPECT_TRUE(output.isEmpty()) << output.toStdString();
+        else
+            EXPECT_TRUE(output.contains(line.inOutput)) << output.toStdString();
+        if (line.inErrors.isEmpty())
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        else
+            EXPECT_TRUE(errors.contains(line.inErrors)) << errors.toStdString();
+    }
+}
+
+} // namespace

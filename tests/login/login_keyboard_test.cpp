@@ -2,6 +2,7 @@
 #include "fake_shell.h"
 #include "fake_sign_in_steps.h"
 #include "l10n/l10n.h"
+#include "sign_in_navigator.h"
 #include "ui/login/login_view_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
@@ -23,25 +24,6 @@ using talvik::test::FakeSignInSteps;
 
 namespace {
 
-constexpr auto navigatorQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Window
-import Talvik.Login
-Window {
-    width: 1280
-    height: 679
-    StackView {
-        objectName: "navigator"
-        anchors.fill: parent
-        initialItem: Component {
-            LoginScreen {
-                homeScreen: Component { Item { objectName: "home" } }
-            }
-        }
-    }
-}
-)";
 
 // The sign-in screen in a shown window, driven only through its keyboard,
 // over scripted sign-in steps and a version check that never ends.
@@ -58,7 +40,7 @@ protected:
         services.clock = &shell.clock();
         services.signInSteps = &steps;
         prepareUserInterface(engine, services);
-        engine.loadData(navigatorQml);
+        engine.loadData(test::kSignInNavigatorQml);
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         ASSERT_TRUE(window);
         window->show();

@@ -1,3 +1,4 @@
+#include "sign_in_navigator.h"
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_sign_in_steps.h"
@@ -21,28 +22,6 @@ using namespace std::chrono_literals;
 using talvik::test::FakeSignInSteps;
 
 namespace {
-
-// The sign-in screen as the root opens it: made from a component by the one
-// navigator, with a stand-in for the main screen.
-constexpr auto navigatorQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Window
-import Talvik.Login
-Window {
-    width: 1280
-    height: 679
-    StackView {
-        objectName: "navigator"
-        anchors.fill: parent
-        initialItem: Component {
-            LoginScreen {
-                homeScreen: Component { Item { objectName: "home" } }
-            }
-        }
-    }
-}
-)";
 
 // Signs in with the scripted steps and lets the preparing sequence run to the
 // last millisecond before it asks for the main screen.
@@ -71,7 +50,7 @@ TEST(LoginScreen, EndOfStep2LeavesOnlyTheMainScreen)
     services.signInSteps = &steps;
     QQmlApplicationEngine engine;
     prepareUserInterface(engine, services);
-    engine.loadData(navigatorQml);
+    engine.loadData(test::kSignInNavigatorQml);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     ASSERT_NE(window, nullptr);
     auto *navigator = window->findChild<QQuickItem *>("navigator");

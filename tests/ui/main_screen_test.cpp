@@ -1,6 +1,7 @@
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
+#include "main_screen_scene.h"
 #include "ui/main/regions/regions_panel_model.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
@@ -17,15 +18,6 @@ using namespace talvik::screens;
 
 namespace {
 
-const QByteArray sceneQml = R"(
-import QtQuick
-import Talvik.Main
-Window {
-    width: 1280
-    height: 679
-    MainScreen { anchors.fill: parent }
-}
-)";
 
 // The main screen over scripted lists whose probe counts what it measures.
 class MainScreenTest : public ::testing::Test {
@@ -41,7 +33,7 @@ protected:
             return mainView.probe(host);
         };
         prepareUserInterface(engine, services);
-        engine.loadData(sceneQml);
+        engine.loadData(test::kMainScreenSceneQml);
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QCoreApplication::processEvents();
     }
@@ -97,7 +89,7 @@ TEST(MainScreenLists, TheRowsReplaceTheSpinnerWhenTheListArrivesLater)
     const QmlServices services = shell.services(*check, mainView, tunnel);
     QQmlApplicationEngine engine;
     prepareUserInterface(engine, services);
-    engine.loadData(sceneQml);
+    engine.loadData(test::kMainScreenSceneQml);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     ASSERT_NE(window, nullptr);
     auto *list = window->findChild<QQuickItem *>(QStringLiteral("regionList"));

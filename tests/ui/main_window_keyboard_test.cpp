@@ -2,6 +2,7 @@
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
 #include "l10n/l10n.h"
+#include "main_screen_scene.h"
 #include "ui/main/regions/region_rows.h"
 #include "ui/main/regions/region_rows_model.h"
 #include "ui/main/regions/regions_panel_model.h"
@@ -23,15 +24,6 @@ using namespace talvik::screens;
 
 namespace {
 
-const QByteArray mainScene = R"(
-import QtQuick
-import Talvik.Main
-Window {
-    width: 1280
-    height: 679
-    MainScreen { anchors.fill: parent }
-}
-)";
 
 // One shell per language for the whole test program, as the client's own
 // container lives as long as the client.
@@ -70,7 +62,7 @@ protected:
     {
         QAccessible::setActive(true);
         prepareUserInterface(engine, shell.services(*check, mainView, tunnel));
-        engine.loadData(mainScene);
+        engine.loadData(test::kMainScreenSceneQml);
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         if (!window)
             return;

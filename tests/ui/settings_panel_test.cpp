@@ -1,12 +1,13 @@
+#include "app/wait_for.h"
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
+#include "main_screen_scene.h"
 #include "platform/fake/virtual_clock.h"
 #include "services/auth_notifier.h"
 #include "services/security_service.h"
 #include "ui/settings/settings_panel_model.h"
 #include "ui/state/qml_services.h"
-#include "app/wait_for.h"
 #include "ui/user_interface.h"
 
 #include <QAccessible>
@@ -32,15 +33,6 @@ Window {
 }
 )";
 
-const QByteArray mainScene = R"(
-import QtQuick
-import Talvik.Main
-Window {
-    width: 1280
-    height: 679
-    MainScreen { anchors.fill: parent }
-}
-)";
 
 TEST(SettingsPanelRules, AvatarLetterAndFaqAddress)
 {
@@ -200,7 +192,7 @@ TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
 class MainScreenSettings : public SettingsPanelScreen {
 protected:
     MainScreenSettings()
-        : SettingsPanelScreen(mainScene)
+        : SettingsPanelScreen(test::kMainScreenSceneQml)
     {
     }
 };

@@ -1,4 +1,4 @@
-#include "inspection_pause.h"
+#include "screen_hold.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

@@ -8,7 +8,7 @@
 
 #include "fake_shell.h"
 #include "fake_sign_in_steps.h"
-#include "inspection_pause.h"
+#include "screen_hold.h"
 #include "l10n/l10n.h"
 #include "local_sign_in.h"
 #include "platform/fake/virtual_clock.h"
@@ -98,7 +98,7 @@ public:
             return false;
         }
         std::printf("%s\n", qPrintable(path));
-        screens::pauseForInspection(*m_window, QStringLiteral("login-%1-%2").arg(name, languageCode(m_language)));
+        screens::holdForAccessibilityCheck(*m_window, QStringLiteral("login-%1-%2").arg(name, languageCode(m_language)));
         return true;
     }
 

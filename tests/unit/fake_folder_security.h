@@ -14,7 +14,7 @@ namespace talvik::test {
 // administrators.
 class FakeFolderSecurity final : public FolderSecurity {
 public:
-    FolderFacts inspect(const QString &path) const override
+    FolderFacts factsOf(const QString &path) const override
     {
         if (!QDir(path).exists())
             return {};

@@ -19,7 +19,7 @@ class FolderSecurity {
 public:
     virtual ~FolderSecurity() = default;
 
-    virtual FolderFacts inspect(const QString &path) const = 0;
+    virtual FolderFacts factsOf(const QString &path) const = 0;
     // Creates the folder with the security descriptor (in its SDDL text form)
     // from the start, so there is no moment in which it is open to others.
     virtual bool create(const QString &path, const QString &descriptor) = 0;

@@ -26,7 +26,7 @@ QString descriptor()
 
 void prepare(FolderSecurity &security, const QString &path)
 {
-    const FolderFacts facts = security.inspect(path);
+    const FolderFacts facts = security.factsOf(path);
     if (!facts.exists) {
         if (!security.create(path, descriptor()))
             refuse(l10n().text("vpn_error_tunnel_folder_unprepared").arg(path));

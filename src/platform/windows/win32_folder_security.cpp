@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-FolderFacts Win32FolderSecurity::inspect(const QString &path) const
+FolderFacts Win32FolderSecurity::factsOf(const QString &path) const
 {
     FolderFacts facts;
     const std::wstring name = wide(path);

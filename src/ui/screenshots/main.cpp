@@ -9,7 +9,7 @@
 #include "fake_main_view.h"
 #include "fake_shell.h"
 #include "fake_tunnel_view.h"
-#include "inspection_pause.h"
+#include "screen_hold.h"
 #include "l10n/l10n.h"
 #include "services/vpn_state.h"
 #include "ui/main/regions/regions_panel_model.h"
@@ -183,7 +183,7 @@ private:
             return;
         }
         std::printf("%s\n", qPrintable(path));
-        pauseForInspection(window, QStringLiteral("%1-%2").arg(name, m_suffix));
+        holdForAccessibilityCheck(window, QStringLiteral("%1-%2").arg(name, m_suffix));
     }
 
     QDir m_out;

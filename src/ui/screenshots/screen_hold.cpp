@@ -1,4 +1,4 @@
-#include "inspection_pause.h"
+#include "screen_hold.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -103,7 +103,7 @@ QStringList pointerOnlyControls(QQuickItem *root)
     return found;
 }
 
-void pauseForInspection(QQuickWindow &window, const QString &name)
+void holdForAccessibilityCheck(QQuickWindow &window, const QString &name)
 {
     static const bool enabled = qEnvironmentVariableIsSet("TALVIK_SCREENS_PAUSE");
     if (!enabled)

@@ -30,6 +30,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APPLICATION_NAME = "Talvik VPN"
 
@@ -85,14 +86,18 @@ def shown_tree(root, path=()):
     """Every shown element under root with its path of names, depth first.
     Hidden pages stay in the tree marked invisible: they and their children
     are left out, as a screen reader leaves them out."""
-    for index in range(root.childCount):
+    try:
+        count = root.childCount
+    except GLib.Error:  # root went away while we read it
+        return
+    for index in range(count):
         try:
             child = root.getChildAtIndex(index)
             if child is None or not is_shown(child):
                 continue
             role = child.getRoleName()
             name = child.name
-        except Exception:  # an element that went away while we read it
+        except GLib.Error:  # an element that went away while we read it
             continue
         here = path + (f"{role} {name!r}",)
         yield child, here
@@ -121,9 +126,14 @@ def wait_for(role, name, timeout=20.0, state=None):
     wanted_state = getattr(pyatspi, f"STATE_{state.upper()}") if state else None
     while True:
         app = application(max(0.0, deadline - time.monotonic()))
-        for accessible in find_all(app, role, name):
-            if wanted_state is None or accessible.getState().contains(wanted_state):
-                return accessible
+        try:
+            for accessible in find_all(app, role, name):
+                if wanted_state is None or accessible.getState().contains(wanted_state):
+                    return accessible
+        except GLib.Error:
+            # The window replaced a screen while we read it (its elements
+            # left the bus between two calls): read the new tree next round.
+            pass
         if time.monotonic() > deadline:
             suffix = f" in state {state}" if state else ""
             raise NotFound(f"no shown {role} named {name!r}{suffix}")

@@ -92,14 +92,17 @@ QHash<QString, int> FakeMainView::sampleLatencies()
 
 QCoro::Task<std::optional<int>> FakeMainView::probe(QString pingHost) const
 {
+    // The answer is read before suspending: the view may be gone when the
+    // probe resumes (a screen torn down with its pings still running).
+    const auto found = latencies.constFind(pingHost);
+    const std::optional<int> answer = found == latencies.constEnd() ? std::nullopt : std::optional<int>(*found);
     // Answers on the next turn of the event loop, as a real probe never
     // answers inside the call that starts it.
     QTimer turn;
     turn.setSingleShot(true);
     turn.start(0);
     co_await qCoro(&turn, &QTimer::timeout);
-    const auto found = latencies.constFind(pingHost);
-    co_return found == latencies.constEnd() ? std::nullopt : std::optional<int>(*found);
+    co_return answer;
 }
 
 QList<Server> FakeMainView::sampleServers()

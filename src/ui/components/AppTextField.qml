@@ -18,7 +18,7 @@ TextField {
     placeholderTextColor: AppTheme.hint
     color: AppTheme.text
     selectByMouse: true
-    font.pixelSize: 14
+    font.pixelSize: AppTheme.textBody
     activeFocusOnTab: enabled
     Accessible.name: label
 

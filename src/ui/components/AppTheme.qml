@@ -7,6 +7,22 @@ QtObject {
     // Typeface: every text, all weights 200 to 900, upright and italic.
     readonly property string fontFamily: "Nunito"
 
+    // Type sizes in pixels, from the smallest; every text takes one of these.
+    readonly property int textBadge: 6 // the letters on a small flag badge
+    readonly property int textTiny: 9 // tags on tiles
+    readonly property int textCaption: 11 // section labels, flag letters
+    readonly property int textSmall: 12 // secondary lines, logs
+    readonly property int textNote: 13 // hints and notes
+    readonly property int textBody: 14 // body text and buttons
+    readonly property int textBodyLarge: 15 // row titles
+    readonly property int textLead: 16 // headings of groups, action buttons
+    readonly property int textButton: 17 // the sign-in button and field
+    readonly property int textSubtitle: 18 // card titles
+    readonly property int textStatus: 20 // the status line
+    readonly property int textTitle: 22 // panel titles, traffic figures
+    readonly property int textHeadline: 26 // page headlines
+    readonly property int textDisplay: 32 // the sign-in greeting
+
     readonly property color primary: "#4FBCB6"
     readonly property color textOnPrimary: "#FFFFFF"
     readonly property color secondary: "#3AA39D"

@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // Underlined text in the given colour, with a hand pointer, that runs
 // `activated` on a click. A screen reader finds it as a link named by its
@@ -10,7 +11,7 @@ Text {
     property string accessibleName: text
     signal activated
 
-    font.pixelSize: 14
+    font.pixelSize: AppTheme.textBody
     font.weight: Font.DemiBold
     font.underline: true
     textFormat: Text.PlainText

@@ -47,7 +47,7 @@ Rectangle {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             color: button.tone
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.textBody
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }

@@ -60,7 +60,7 @@ Rectangle {
                 width: parent.width
                 text: qsTrId("update_progress_title")
                 color: AppTheme.text
-                font.pixelSize: 18
+                font.pixelSize: AppTheme.textSubtitle
                 font.weight: Font.Bold
                 Accessible.ignored: true
             }
@@ -104,7 +104,7 @@ Rectangle {
                 width: parent.width
                 text: InstallProgressText.status(overlay.progress)
                 color: AppTheme.textSecondary
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.textBody
                 Accessible.ignored: true
             }
         }

@@ -63,7 +63,7 @@ Rectangle {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: AppTheme.textOnError
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         Accessible.ignored: true
     }
 

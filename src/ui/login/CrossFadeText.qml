@@ -1,4 +1,5 @@
 import QtQuick
+import Talvik.Components
 
 // A text that cross-fades to its new value in 300 ms when it changes.
 Item {
@@ -6,7 +7,7 @@ Item {
 
     property string text
     property color color
-    property int pixelSize: 14
+    property int pixelSize: AppTheme.textBody
     property int weight: Font.Normal
     property real lineHeight: 1.0
 

@@ -44,7 +44,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: card.text
             color: AppTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             lineHeight: 1.15
             wrapMode: Text.WordWrap
         }

@@ -69,7 +69,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: step.text
         color: step.finished ? AppTheme.text : AppTheme.textSecondary
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.textBodyLarge
         font.weight: step.finished ? Font.Bold : Font.Medium
     }
 }

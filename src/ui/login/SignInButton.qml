@@ -91,7 +91,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.busy ? button.busyLabel : button.label
                 color: AppTheme.textOnPrimary
-                font.pixelSize: 17
+                font.pixelSize: AppTheme.textButton
                 font.weight: Font.Bold
                 Accessible.ignored: true
             }

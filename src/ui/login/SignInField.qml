@@ -141,7 +141,7 @@ Item {
                 visible: input.text.length === 0
                 text: field.hint
                 color: AppTheme.hint
-                font.pixelSize: 17
+                font.pixelSize: AppTheme.textButton
                 Accessible.ignored: true
             }
         }
@@ -212,7 +212,7 @@ Item {
             text: field.error
             textFormat: Text.PlainText
             color: AppTheme.signInError
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             font.weight: Font.DemiBold
             wrapMode: Text.WordWrap
             maximumLineCount: 2

@@ -82,7 +82,7 @@ Item {
                         width: parent.width
                         text: qsTrId("login_info_title")
                         color: AppTheme.text
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.textBodyLarge
                         font.weight: Font.Bold
                         wrapMode: Text.WordWrap
                     }
@@ -91,7 +91,7 @@ Item {
                         width: parent.width
                         text: qsTrId("login_info_subtitle")
                         color: AppTheme.textSecondary
-                        font.pixelSize: 13
+                        font.pixelSize: AppTheme.textNote
                         wrapMode: Text.WordWrap
                     }
                 }
@@ -120,7 +120,7 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: text
             color: AppTheme.text
-            font.pixelSize: 32
+            font.pixelSize: AppTheme.textDisplay
             font.weight: Font.ExtraBold
             wrapMode: Text.WordWrap
         }
@@ -135,7 +135,7 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: AppTheme.textSecondary
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
             lineHeight: 1.2
             wrapMode: Text.WordWrap
         }
@@ -218,7 +218,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: qsTrId("login_auto_account")
             color: AppTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             wrapMode: Text.WordWrap
         }
 
@@ -244,7 +244,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 color: AppTheme.textSecondary
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.textBody
             }
 
             LinkText {

@@ -100,7 +100,7 @@ Item {
             width: parent.width
             text: body.done ? qsTrId("login_step2_title_done") : qsTrId("login_step2_title")
             color: AppTheme.text
-            pixelSize: 32
+            pixelSize: AppTheme.textDisplay
             weight: Font.ExtraBold
         }
 
@@ -110,7 +110,7 @@ Item {
             width: parent.width
             text: body.done ? qsTrId("login_step2_description_done") : qsTrId("login_step2_description")
             color: AppTheme.textSecondary
-            pixelSize: 15
+            pixelSize: AppTheme.textBodyLarge
             lineHeight: 1.2
         }
 

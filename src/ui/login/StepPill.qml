@@ -28,7 +28,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
             color: AppTheme.secondary
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             font.weight: Font.Bold
         }
     }

@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: FlagImages.letters(badge.countryCode)
         color: AppTheme.textOnPrimary
-        font.pixelSize: 6
+        font.pixelSize: AppTheme.textBadge
         font.weight: Font.Bold
     }
 }

@@ -44,7 +44,7 @@ Page {
                 text: vm.offer
                 elide: Text.ElideRight
                 color: AppTheme.text
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.textBodyLarge
                 font.weight: Font.Bold
             }
             Text {
@@ -52,7 +52,7 @@ Page {
                 text: qsTrId("settings_update_hint")
                 elide: Text.ElideRight
                 color: AppTheme.textSecondary
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.textNote
             }
         }
         FilledButton {

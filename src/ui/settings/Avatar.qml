@@ -17,7 +17,7 @@ Rectangle {
         text: parent.letter
         textFormat: Text.PlainText
         color: AppTheme.textOnPrimary
-        font.pixelSize: 17
+        font.pixelSize: AppTheme.textButton
         font.weight: Font.Bold
     }
 }

@@ -28,7 +28,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: AppTheme.text
             font.family: AppTheme.monospaceFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             Accessible.ignored: true
         }
 

@@ -81,7 +81,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     color: AppTheme.text
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.textBodyLarge
                     font.weight: Font.Bold
                     Accessible.ignored: true
                 }
@@ -92,7 +92,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     color: AppTheme.textSecondary
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.textNote
                     font.family: card.monospacedSubtitle ? AppTheme.monospaceFamily : AppTheme.fontFamily
                     Accessible.ignored: true
                 }

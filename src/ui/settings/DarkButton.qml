@@ -25,7 +25,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         color: AppTheme.textOnPrimary
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         font.weight: Font.DemiBold
         Accessible.ignored: true
     }

@@ -77,7 +77,7 @@ Page {
                 text: vm.error
                 wrapMode: Text.WordWrap
                 color: AppTheme.error
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.textSmall
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }

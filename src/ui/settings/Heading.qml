@@ -4,7 +4,7 @@ import Talvik.Components
 // A heading inside a page; a heading for screen readers.
 Text {
     color: AppTheme.text
-    font.pixelSize: 16
+    font.pixelSize: AppTheme.textLead
     font.weight: Font.Bold
     Accessible.role: Accessible.Heading
     Accessible.name: text

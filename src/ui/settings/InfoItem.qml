@@ -18,7 +18,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: item.label
         color: AppTheme.text
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.textBodyLarge
         font.weight: Font.DemiBold
         Accessible.ignored: true
     }
@@ -28,7 +28,7 @@ Item {
         text: item.value
         textFormat: Text.PlainText
         color: AppTheme.textSecondary
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         Accessible.ignored: true
     }
 }

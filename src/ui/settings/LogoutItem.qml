@@ -34,7 +34,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTrId("settings_sign_out")
             color: AppTheme.error
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.textBody
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }

@@ -28,7 +28,7 @@ Page {
         text: vm.folder
         wrapMode: Text.WrapAnywhere
         color: AppTheme.textSecondary
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.textSmall
     }
 
     Row {
@@ -64,7 +64,7 @@ Page {
         visible: vm.status.length > 0
         text: vm.status
         color: AppTheme.textSecondary
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.textSmall
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -35,7 +35,7 @@ Rectangle {
         text: item.title
         elide: Text.ElideRight
         color: item.selected ? AppTheme.textOnPrimary : AppTheme.text
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         font.weight: item.selected ? Font.DemiBold : Font.Medium
         Accessible.ignored: true
     }

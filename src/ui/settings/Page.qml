@@ -54,7 +54,7 @@ Item {
             text: page.title
             wrapMode: Text.WordWrap
             color: AppTheme.text
-            font.pixelSize: 26
+            font.pixelSize: AppTheme.textHeadline
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -65,7 +65,7 @@ Item {
             text: page.description
             wrapMode: Text.WordWrap
             color: AppTheme.textSecondary
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.textBody
         }
     }
 

@@ -29,7 +29,7 @@ Rectangle {
         text: qsTrId("settings_restart_hint")
         wrapMode: Text.WordWrap
         color: AppTheme.noticeText
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.textNote
         Accessible.ignored: true
     }
 }

@@ -8,7 +8,7 @@ Text {
     bottomPadding: 4
     leftPadding: 12
     color: AppTheme.hint
-    font.pixelSize: 11
+    font.pixelSize: AppTheme.textCaption
     font.weight: Font.Bold
     font.letterSpacing: 0.8
     font.capitalization: Font.AllUppercase

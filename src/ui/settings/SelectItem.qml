@@ -30,7 +30,7 @@ Item {
             text: item.label
             wrapMode: Text.WordWrap
             color: AppTheme.text
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
             font.weight: Font.DemiBold
         }
         Text {
@@ -40,7 +40,7 @@ Item {
             text: item.description
             wrapMode: Text.WordWrap
             color: AppTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
         }
     }
 
@@ -56,7 +56,7 @@ Item {
         activeFocusOnTab: true
         Accessible.name: item.label
         Accessible.description: item.description
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         onActivated: index => item.chosen(index)
 
         background: Rectangle {

@@ -25,7 +25,7 @@ Item {
             text: row.title
             wrapMode: Text.WordWrap
             color: AppTheme.text
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }
@@ -35,7 +35,7 @@ Item {
             text: row.subtitle
             wrapMode: Text.WordWrap
             color: AppTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             Accessible.ignored: true
         }
     }

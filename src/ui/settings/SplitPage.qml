@@ -74,7 +74,7 @@ Page {
             text: qsTrId("settings_split_empty")
             wrapMode: Text.WordWrap
             color: AppTheme.textSecondary
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
         }
 
         Row {
@@ -101,7 +101,7 @@ Page {
                     visible: vm.fieldError.length > 0
                     text: vm.fieldError
                     color: AppTheme.error
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.textSmall
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
@@ -162,7 +162,7 @@ Page {
                     Text {
                         text: modelData.name
                         color: AppTheme.text
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.textBodyLarge
                         font.weight: Font.Bold
                     }
                     Text {
@@ -170,7 +170,7 @@ Page {
                         text: modelData.description
                         elide: Text.ElideRight
                         color: AppTheme.textSecondary
-                        font.pixelSize: 13
+                        font.pixelSize: AppTheme.textNote
                     }
                 }
 

@@ -46,7 +46,7 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
             color: AppTheme.text
-            font.pixelSize: 26
+            font.pixelSize: AppTheme.textHeadline
             font.weight: Font.Bold
         }
 
@@ -66,7 +66,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: AppTheme.textSecondary
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
         }
 
         Item {

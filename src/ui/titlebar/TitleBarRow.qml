@@ -68,7 +68,7 @@ Item {
             Accessible.role: Accessible.TitleBar
             Accessible.name: text
             color: AppTheme.text
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
             font.weight: Font.DemiBold
         }
 

@@ -71,7 +71,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: link.text
             color: link.stateColor
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             font.weight: link.linkState === UpdateLinkModel.Available ? Font.DemiBold : Font.Medium
             font.underline: area.containsMouse && !link.checking
             Accessible.ignored: true

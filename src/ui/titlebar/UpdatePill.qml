@@ -49,7 +49,7 @@ Rectangle {
             text: qsTrId("update_pill_label") + (pill.version ? pill.version.latest : "")
             textFormat: Text.PlainText
             color: AppTheme.text
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             font.weight: Font.DemiBold
         }
 
@@ -66,7 +66,7 @@ Rectangle {
             text: qsTrId("update_pill_action")
             Accessible.description: label.text
             color: AppTheme.accent
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             font.weight: Font.Bold
             font.underline: false
             onActivated: pill.updateClicked()

@@ -71,7 +71,7 @@ Item {
             text: button.text
             color: button.danger ? AppTheme.failure : AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.textLead
             font.bold: true
             Accessible.ignored: true
         }

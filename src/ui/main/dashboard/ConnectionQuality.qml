@@ -67,7 +67,7 @@ Column {
             text: qualityModel.text
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }

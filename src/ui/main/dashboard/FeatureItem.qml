@@ -81,7 +81,7 @@ Item {
                 text: row.title
                 color: AppTheme.text
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.textNote
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -93,7 +93,7 @@ Item {
                 text: row.status
                 color: row.on ? AppTheme.accent : AppTheme.featureOff
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.textSmall
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -27,7 +27,7 @@ Item {
             text: qsTrId("dashboard_protocol")
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -40,7 +40,7 @@ Item {
             text: footer.model.versionText
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -29,7 +29,7 @@ Rectangle {
         text: message.text
         color: AppTheme.textOnPrimary
         font.family: AppTheme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         Accessible.ignored: true
     }
 }

@@ -45,7 +45,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: AppTheme.accent
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.textBodyLarge
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -58,7 +58,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -57,7 +57,7 @@ Item {
                 textFormat: Text.PlainText
                 color: bar.stateColor
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: AppTheme.textStatus
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -72,7 +72,7 @@ Item {
                 textFormat: Text.PlainText
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.textBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 Accessible.role: Accessible.StaticText

@@ -38,7 +38,7 @@ Row {
             text: stat.value
             color: AppTheme.text
             font.family: AppTheme.fontFamily
-            font.pixelSize: 22
+            font.pixelSize: AppTheme.textTitle
             font.bold: true
         }
 
@@ -46,7 +46,7 @@ Row {
             text: stat.caption
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
         }
     }
 }

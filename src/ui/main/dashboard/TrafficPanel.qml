@@ -24,7 +24,7 @@ Rectangle {
             text: qsTrId("dashboard_current_session")
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.textNote
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
             Accessible.name: text

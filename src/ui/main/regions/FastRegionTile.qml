@@ -78,7 +78,7 @@ Item {
                 Accessible.ignored: true
                 text: qsTrId("regions_fastest_title")
                 color: AppTheme.text
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.textBodyLarge
                 font.weight: Font.Bold
             }
             Rectangle {
@@ -93,7 +93,7 @@ Item {
                     anchors.centerIn: parent
                     text: qsTrId("regions_fastest_tag")
                     color: AppTheme.accent
-                    font.pixelSize: 9
+                    font.pixelSize: AppTheme.textTiny
                     font.weight: Font.ExtraBold
                 }
             }
@@ -105,7 +105,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: AppTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
         }
     }
 
@@ -122,7 +122,7 @@ Item {
             visible: tile.latencyText !== ""
             text: tile.latencyText
             color: AppTheme.accent
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             font.weight: Font.Bold
         }
         SignalBars {

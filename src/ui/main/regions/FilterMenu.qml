@@ -63,7 +63,7 @@ Menu {
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.text
                 color: AppTheme.text
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.textBody
             }
         }
         background: Rectangle {

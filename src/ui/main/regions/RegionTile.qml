@@ -76,7 +76,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: tile.current ? AppTheme.accent : AppTheme.text
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.textBodyLarge
             font.weight: Font.Bold
         }
         Text {
@@ -86,7 +86,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: tile.pinned ? AppTheme.accent : AppTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
         }
     }
 
@@ -103,7 +103,7 @@ Item {
             visible: tile.available && tile.latencyText !== ""
             text: tile.latencyText
             color: AppTheme.textSecondary
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.textSmall
             font.weight: Font.DemiBold
         }
         SignalBars {

@@ -35,7 +35,7 @@ Item {
             text: panel.tab === 1 ? qsTrId("regions_title_favourites") : qsTrId("regions_title")
             color: AppTheme.text
             elide: Text.ElideRight
-            font.pixelSize: 22
+            font.pixelSize: AppTheme.textTitle
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -96,7 +96,7 @@ Item {
         anchors.topMargin: 16
         text: panel.tab === 1 ? qsTrId("regions_section_favourites") : qsTrId("regions_section_all")
         color: AppTheme.textSecondary
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.textSmall
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
         font.letterSpacing: 0.6
@@ -137,7 +137,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTrId("regions_no_connection")
                 color: AppTheme.textSecondary
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.textBodyLarge
                 font.weight: Font.DemiBold
             }
             FilledButton {
@@ -294,7 +294,7 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         text: panel.tab === 1 ? qsTrId("regions_empty_favourites") : qsTrId("regions_empty")
                         color: AppTheme.textSecondary
-                        font.pixelSize: 14
+                        font.pixelSize: AppTheme.textBody
                     }
                 }
             }

@@ -29,7 +29,7 @@ Item {
             anchors.centerIn: parent
             text: FlagImages.letters(flag.countryCode)
             color: AppTheme.textOnPrimary
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.textCaption
             font.weight: Font.Bold
         }
     }

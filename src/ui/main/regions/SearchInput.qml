@@ -37,7 +37,7 @@ Rectangle {
         placeholderText: qsTrId("regions_search_hint")
         placeholderTextColor: AppTheme.hint
         color: AppTheme.text
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.textBody
         background: null
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText

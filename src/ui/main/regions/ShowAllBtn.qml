@@ -30,7 +30,7 @@ Item {
         anchors.centerIn: parent
         text: qsTrId("regions_show_all").arg(button.count)
         color: AppTheme.accent
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.textNote
         font.weight: Font.Bold
     }
 

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
     QtProcessRunner runner;
     TunnelOptions tunnelOptions;
     tunnelOptions.dns = options.dns;
+    tunnelOptions.srcValidMarkRecord = QFileInfo(options.socketPath).dir().filePath(QStringLiteral("src_valid_mark.saved"));
     Tunnel tunnel(runner, tunnelOptions);
     // An earlier run that did not end cleanly leaves its rules, routes and
     // possibly the adapter: nobody manages them any more.

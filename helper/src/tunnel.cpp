@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 
 #include <net/if.h>
 #include <signal.h>
@@ -240,7 +241,6 @@ void Tunnel::teardown()
         m_dnsViaResolvconf = false;
     }
     removeLeftovers();
-    restoreSrcValidMark();
     stopDaemon();
 }
 
@@ -254,31 +254,43 @@ void Tunnel::removeLeftovers()
     }
     if (adapterExists())
         m_runner.run({ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("dev"), kAdapterName}});
+    restoreSrcValidMark();
 }
 
 void Tunnel::setSrcValidMark()
 {
     // Marked reply packets must pass the reverse-path check. The setting is
-    // system-wide, so the value found is kept and put back at teardown.
+    // system-wide, so the value found is recorded first and put back at
+    // teardown, or at the next start after the helper was killed.
     QFile current(kSrcValidMark);
     if (!current.open(QIODevice::ReadOnly))
         return;
     const QByteArray previous = current.readAll().trimmed();
     if (previous == "1")
         return;
+    QSaveFile record(m_options.srcValidMarkRecord);
+    if (!record.open(QIODevice::WriteOnly) || record.write(previous + '\n') < 0 || !record.commit())
+        qWarning().noquote() << "cannot record src_valid_mark in" << m_options.srcValidMarkRecord
+                             << "- it stays 1 if the helper is killed while connected";
     QFile sysctl(kSrcValidMark);
-    if (sysctl.open(QIODevice::WriteOnly) && sysctl.write("1\n") == 2 && sysctl.flush())
-        m_savedSrcValidMark = previous;
+    if (sysctl.open(QIODevice::WriteOnly))
+        sysctl.write("1\n");
 }
 
 void Tunnel::restoreSrcValidMark()
 {
-    if (!m_savedSrcValidMark)
+    QFile record(m_options.srcValidMarkRecord);
+    if (!record.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray previous = record.readAll().trimmed();
+    record.remove();
+    // Only the kernel's own values go back: 0, 1 or 2.
+    static const QList<QByteArray> kValues {"0", "1", "2"};
+    if (!kValues.contains(previous))
         return;
     QFile sysctl(kSrcValidMark);
     if (sysctl.open(QIODevice::WriteOnly))
-        sysctl.write(*m_savedSrcValidMark + '\n');
-    m_savedSrcValidMark.reset();
+        sysctl.write(previous + '\n');
 }
 
 void Tunnel::stopDaemon()

@@ -30,6 +30,10 @@ struct TunnelOptions {
     Tools plainTools;
     Tools obfuscatingTools {QStringLiteral("amneziawg-go"), QStringLiteral("awg"), QStringLiteral("ip"), true};
     DnsMode dns = DnsMode::Auto;
+    // The file that keeps the value of the system-wide src_valid_mark setting
+    // the tunnel replaced, so that a helper killed while connected still puts
+    // it back at its next start. Lives beside the helper's socket.
+    QString srcValidMarkRecord;
 };
 
 // The one tunnel of the machine on the adapter Talvik0: runs the userspace
@@ -46,7 +50,8 @@ public:
     QString start(const QString &configText);
     void stop();
     // Removes an adapter, policy rules and routes left by a helper that did
-    // not end cleanly (killed, out of memory); nothing else is touched.
+    // not end cleanly (killed, out of memory), and puts back the system-wide
+    // setting it replaced; nothing else is touched.
     void removeLeftovers();
 
     QString stage() const { return m_stage; }
@@ -80,8 +85,6 @@ private:
     std::optional<Endpoint> m_transport;
     QProcess *m_daemon = nullptr;
     bool m_dnsViaResolvconf = false;
-    // The system-wide value the tunnel replaced, put back at teardown.
-    std::optional<QByteArray> m_savedSrcValidMark;
     bool m_starting = false;
     QTimer m_watch;
 };

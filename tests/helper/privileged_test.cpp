@@ -332,10 +332,13 @@ TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
     ASSERT_EQ(tunnelRules(), 1);
     ::kill(static_cast<pid_t>(m_helper.processId()), SIGKILL);
     ASSERT_TRUE(m_helper.waitForFinished(10000));
-    // Its policy rule outlives it; the adapter goes with its daemon.
+    // Its policy rule and the system-wide setting outlive it; the adapter
+    // goes with its daemon.
     ASSERT_EQ(tunnelRules(), 1);
+    ASSERT_EQ(srcValidMark(), QStringLiteral("1"));
 
     startHelper();
+    EXPECT_EQ(srcValidMark(), QStringLiteral("0"));
     m_events.clear();
     startTunnel();
     EXPECT_EQ(m_events.filter(QStringLiteral("no_connection")), QStringList {}) << m_events.join(u' ').toStdString();

@@ -154,6 +154,16 @@ QString AppLocalizations::cliErrorSecureStore() const
     return text("cli_error_secure_store");
 }
 
+QString AppLocalizations::secureStoreMissing() const
+{
+    return text("secure_store_missing");
+}
+
+QString AppLocalizations::helperNotRunning() const
+{
+    return text("helper_not_running");
+}
+
 QString AppLocalizations::cliErrorReadFile(const QString &file) const
 {
     return text("cli_error_read_file").arg(file);

@@ -58,6 +58,11 @@ public:
     QString cliPromptCode() const;
     QString cliErrorNoCode() const;
     QString cliErrorSecureStore() const;
+
+    // What a newcomer's system lacks, and how to get it: a secure store
+    // (the Secret Service on Linux) and the running tunnel helper.
+    QString secureStoreMissing() const;
+    QString helperNotRunning() const;
     QString cliErrorReadFile(const QString &file) const;
     QString cliErrorBadCredentials(const QString &file) const;
     QString cliErrorNoDeviceKey() const;

@@ -453,6 +453,10 @@ QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
     } catch (const UnsafeConfigValue &e) {
         return e.kind() == UnsafeConfigValue::Kind::DnsSetting ? texts.vpnErrorUnsafeDnsSetting()
                                                                : texts.vpnErrorUnsafeCredentials();
+    } catch (const TunnelPluginUnavailable &) {
+        return texts.helperNotRunning();
+    } catch (const SecureStoreMissing &) {
+        return texts.secureStoreMissing();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

@@ -1043,5 +1043,13 @@ Please update to continue.</translation>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
+    <message id="secure_store_missing">
+        <source>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</source>
+        <translation>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</translation>
+    </message>
+    <message id="helper_not_running">
+        <source>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</source>
+        <translation>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</translation>
+    </message>
 </context>
 </TS>

@@ -1051,5 +1051,13 @@ Please update to continue.</source>
         <source>Loading</source>
         <translation>Загрузка</translation>
     </message>
+    <message id="secure_store_missing">
+        <source>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</source>
+        <translation>Нет защищённого хранилища для данных входа: служба Secret Service не запущена. Войдите в сеанс рабочего стола или установите пакет gnome-keyring</translation>
+    </message>
+    <message id="helper_not_running">
+        <source>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</source>
+        <translation>Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper</translation>
+    </message>
 </context>
 </TS>

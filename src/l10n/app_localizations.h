@@ -71,6 +71,25 @@ public:
     QString cliErrorClientRunning() const;
     QString cliErrorCliRunning() const;
 
+    // The help of talvik-cli: headings, options and one summary a command.
+    QString cliHelpUsage() const;
+    QString cliHelpCommands() const;
+    QString cliHelpOptions() const;
+    QString cliHelpOptionDeployment() const;
+    QString cliHelpOptionHelp() const;
+    QString cliHelpOptionVersion() const;
+    QString cliHelpExitCodes() const;
+    QString cliHelpLogin() const;
+    QString cliHelpLogout() const;
+    QString cliHelpRegions() const;
+    QString cliHelpServers() const;
+    QString cliHelpConnect() const;
+    QString cliHelpDisconnect() const;
+    QString cliHelpStatus() const;
+    QString cliHelpDiagnose() const;
+    QString cliHelpSettings() const;
+    QString cliHelpConfig() const;
+
     // The tray menu: status lines, actions and the icon's tooltip.
     QString trayStatusConnected() const;
     QString trayStatusConnecting() const;

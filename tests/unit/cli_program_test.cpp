@@ -3,6 +3,7 @@
 
 #include "deployment_defaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -75,6 +76,46 @@ TEST(CliProgram, HelpVersionAndExitCodes)
             EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
         else
             EXPECT_TRUE(errors.contains(line.inErrors)) << errors.toStdString();
+    }
+}
+
+TEST(CliProgram, HelpFollowsTheClientsLanguage)
+{
+    struct Case {
+        const char *savedChoice; // the client's setting; "" when never chosen
+        const char *systemLanguage;
+        QStringList arguments;
+        QStringList inOutput;
+    };
+    const Case cases[] = {
+        {"", "ru", {"--help"}, {"использование: talvik-cli", "команды:", "параметры:",
+                                "коды выхода: 0 успех, 1 ошибка, 2 неверный вызов"}},
+        {"ru", "en", {"help", "connect"}, {"connect --region SLUG", "подключиться и выводить каждое изменение"}},
+        {"en", "ru", {"status", "-h"}, {"print the tunnel's state", "exit codes: 0 success"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        if (*c.savedChoice) {
+            ASSERT_TRUE(QDir(home.path()).mkpath("config/Talvik"));
+            QFile settings(home.filePath("config/Talvik/Talvik VPN.conf"));
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+            settings.write(QByteArray("[General]\napp_locale=") + c.savedChoice + '\n');
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("LANGUAGE", c.systemLanguage);
+        environment.insert("LC_ALL", "C.UTF-8");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TALVIK_CLI_BINARY), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), 0);
+        for (const QString &part : c.inOutput)
+            EXPECT_TRUE(output.contains(part)) << output.toStdString();
     }
 }
 

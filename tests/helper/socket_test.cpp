@@ -66,7 +66,9 @@ protected:
         QObject::connect(m_client.get(), &TunnelPlugin::stageEvent, [this](const QString &code) { m_events.append(code); });
     }
 
-    void startHelper(QSet<uint> allowed)
+    // With an allowed group, the socket is the test's own group's, so that
+    // the refusal, not the file's mode, decides.
+    void startHelper(QSet<uint> allowed, std::optional<uint> allowedGroup = std::nullopt)
     {
         m_server.reset();
         m_firewall.reset();
@@ -74,6 +76,9 @@ protected:
         HelperOptions options;
         options.socketPath = m_path;
         options.allowedUids = std::move(allowed);
+        options.allowedGroup = allowedGroup;
+        if (allowedGroup)
+            options.socketGroup = static_cast<uint>(getgid());
         TunnelOptions tunnelOptions;
         tunnelOptions.dns = DnsMode::Report;
         m_tunnel = std::make_unique<Tunnel>(m_runner, tunnelOptions);
@@ -166,6 +171,30 @@ TEST_F(HelperSocket, CallerWithoutPermissionIsRefused)
     EXPECT_NE(message.find(QStringLiteral("uid %1 is not allowed").arg(getuid()).toStdString()), std::string::npos)
         << message;
     EXPECT_TRUE(m_runner.commands.isEmpty());
+}
+
+TEST_F(HelperSocket, MembersOfTheAllowedGroupAreServed)
+{
+    struct Case {
+        const char *name;
+        uint group;
+        bool served;
+    };
+    const Case cases[] = {
+        {"the caller's primary group", static_cast<uint>(getgid()), true},
+        {"a group the caller is not in", 65534, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No uid is allowed by itself, not even root's.
+        startHelper({}, c.group);
+        talvik::HelperTunnelPlugin client(m_path);
+        const std::string message = failureOf(client.request(QStringLiteral("stage"), {}));
+        if (c.served)
+            EXPECT_EQ(message, "(no failure)");
+        else
+            EXPECT_NE(message.find("is not allowed"), std::string::npos) << message;
+    }
 }
 
 TEST_F(HelperSocket, MissingHelperFailsClearlyAndARestartedOneIsFoundAgain)

@@ -18,7 +18,7 @@ bool peerAllowed(uint uid, const QSet<uint> &allowedUids, const std::optional<Gr
     if (!allowedGroup || !account)
         return false;
     return account->primaryGid == allowedGroup->gid || account->groupIds.contains(allowedGroup->gid)
-        || allowedGroup->memberNames.contains(account->name);
+           || allowedGroup->memberNames.contains(account->name);
 }
 
 std::optional<GroupEntry> lookUpGroup(uint gid)

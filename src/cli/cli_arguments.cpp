@@ -332,7 +332,8 @@ const QList<CommandUsage> &commandUsages()
         {QLatin1String("logout"), QLatin1String("logout"), &AppLocalizations::cliHelpLogout},
         {QLatin1String("regions"), QLatin1String("regions"), &AppLocalizations::cliHelpRegions},
         {QLatin1String("servers"), QLatin1String("servers"), &AppLocalizations::cliHelpServers},
-        {QLatin1String("connect"), QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
+        {QLatin1String("connect"),
+         QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
          &AppLocalizations::cliHelpConnect},
         {QLatin1String("disconnect"), QLatin1String("disconnect"), &AppLocalizations::cliHelpDisconnect},
         {QLatin1String("status"), QLatin1String("status [--json]"), &AppLocalizations::cliHelpStatus},
@@ -384,7 +385,8 @@ QString cliUsage(const QString &word)
            + QStringLiteral("  --deployment FILE  %1\n"
                             "  -h, --help         %2\n"
                             "  --version          %3\n\n")
-                 .arg(texts.cliHelpOptionDeployment(), texts.cliHelpOptionHelp(), texts.cliHelpOptionVersion())
+                 .arg(texts.cliHelpOptionDeployment(), texts.cliHelpOptionHelp(),
+                      texts.cliHelpOptionVersion())
            + exitCodes;
 }
 

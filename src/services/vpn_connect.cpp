@@ -59,7 +59,8 @@ bool isNetworkFailure(std::exception_ptr failure)
 
 QString cachedCredentialsKey(TargetKind kind, const QString &idOrSlug, const QString &deviceId)
 {
-    const QLatin1String kindName = kind == TargetKind::Server ? QLatin1String("server:") : QLatin1String("region:");
+    const QLatin1String kindName
+        = kind == TargetKind::Server ? QLatin1String("server:") : QLatin1String("region:");
     return kCachedCredentialsPrefix + kindName + idOrSlug + QLatin1Char(':') + deviceId;
 }
 

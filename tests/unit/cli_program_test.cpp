@@ -88,9 +88,15 @@ TEST(CliProgram, HelpFollowsTheClientsLanguage)
         QStringList inOutput;
     };
     const Case cases[] = {
-        {"", "ru", {"--help"}, {"использование: talvik-cli", "команды:", "параметры:",
-                                "коды выхода: 0 успех, 1 ошибка, 2 неверный вызов"}},
-        {"ru", "en", {"help", "connect"}, {"connect --region SLUG", "подключиться и выводить каждое изменение"}},
+        {"",
+         "ru",
+         {"--help"},
+         {"использование: talvik-cli",
+          "команды:", "параметры:", "коды выхода: 0 успех, 1 ошибка, 2 неверный вызов"}},
+        {"ru",
+         "en",
+         {"help", "connect"},
+         {"connect --region SLUG", "подключиться и выводить каждое изменение"}},
         {"en", "ru", {"status", "-h"}, {"print the tunnel's state", "exit codes: 0 success"}},
     };
     for (const Case &c : cases) {
@@ -140,14 +146,15 @@ TEST(CliProgram, NewcomerMessagesSayWhatIsMissingAndHowToGetIt)
         QString english;
         QString russian;
     };
-    const QString noStore[] = {
-        "No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session "
-        "or install the gnome-keyring package",
-        "Нет защищённого хранилища для данных входа: служба Secret Service не запущена. Войдите в сеанс "
-        "рабочего стола или установите пакет gnome-keyring"};
-    const QString noHelper[] = {
-        "The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper",
-        "Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper"};
+    const QString noStore[]
+        = {"No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop "
+           "session "
+           "or install the gnome-keyring package",
+           "Нет защищённого хранилища для данных входа: служба Secret Service не запущена. Войдите в сеанс "
+           "рабочего стола или установите пакет gnome-keyring"};
+    const QString noHelper[]
+        = {"The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper",
+           "Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper"};
     const QList<Message> messages {
         {{"login", "not-an-address"}, "Enter a valid email", "Введите корректный email"},
         {{"login", "  user@example"}, "Enter a valid email", "Введите корректный email"},

@@ -438,7 +438,10 @@ TEST_F(CliCommands, SettingsShowsWhatTheWordsStored)
 // virtual clock while a command runs.
 class CliCommandsInRealTime : public CliCommands {
 protected:
-    CliCommandsInRealTime() : CliCommands(std::make_unique<EventLoopClock>()) {}
+    CliCommandsInRealTime()
+        : CliCommands(std::make_unique<EventLoopClock>())
+    {
+    }
 };
 
 TEST_F(CliCommandsInRealTime, AnUnreachableBackendIsDiagnosedAsTheClientDoes)

@@ -108,7 +108,8 @@ TEST(WidgetSystemTray, MonochromeIconStandsOutOnTheThemesShade)
         palette.setColor(QPalette::Window, theme.window);
         palette.setColor(QPalette::WindowText, theme.text);
         QApplication::setPalette(palette);
-        const QImage shown = tray.icon().pixmap(glyph.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown
+            = tray.icon().pixmap(glyph.size()).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(shown.size(), glyph.size());
         EXPECT_EQ(shown.pixelColor(inside), theme.text);
         EXPECT_EQ(qAlpha(shown.pixel(outside)), 0);

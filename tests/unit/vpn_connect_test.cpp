@@ -339,9 +339,13 @@ TEST(VpnErrorMessages, ExtractedFromTheFailure)
     // What this computer lacks is said with how to get it.
     EXPECT_EQ(message(TunnelPluginUnavailable("cannot connect to /run/talvik/helper.sock")),
               l10n().helperNotRunning());
-    EXPECT_EQ(en->helperNotRunning(),
-              QStringLiteral("The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper"));
-    EXPECT_EQ(ru->helperNotRunning(),
-              QStringLiteral("Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper"));
+    EXPECT_EQ(
+        en->helperNotRunning(),
+        QStringLiteral(
+            "The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper"));
+    EXPECT_EQ(
+        ru->helperNotRunning(),
+        QStringLiteral(
+            "Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper"));
     EXPECT_EQ(message(SecureStoreMissing("secure store read failed")), l10n().secureStoreMissing());
 }

@@ -43,7 +43,8 @@ void HelperFirewall::report(const char *what, const std::exception_ptr &failure)
             qWarning().noquote() << l10n().helperNotRunning();
         m_unavailableLogged = true;
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("firewall rule not %1:").arg(QLatin1String(what)) << error.what();
+        qWarning().noquote() << QStringLiteral("firewall rule not %1:").arg(QLatin1String(what))
+                             << error.what();
     }
 }
 

@@ -97,7 +97,9 @@ QCoro::Task<QJsonValue> HelperTunnelPlugin::call(QString method, QJsonObject arg
         fail(QStringLiteral("the tunnel plug-in was closed"));
     if (!connected) {
         throw TunnelPluginUnavailable(
-            QStringLiteral("the tunnel helper is not running (cannot connect to %1)").arg(m_socketPath).toStdString());
+            QStringLiteral("the tunnel helper is not running (cannot connect to %1)")
+                .arg(m_socketPath)
+                .toStdString());
     }
 
     const qint64 id = ++m_nextId;

@@ -47,7 +47,8 @@ void WidgetSystemTray::setMonochromeIcon(const QString &glyphPath)
 void WidgetSystemTray::applyGlyph()
 {
     if (m_icon && !m_glyph.isNull())
-        m_icon->setIcon(QIcon(QPixmap::fromImage(tintedGlyph(m_glyph, trayGlyphColour(QGuiApplication::palette())))));
+        m_icon->setIcon(
+            QIcon(QPixmap::fromImage(tintedGlyph(m_glyph, trayGlyphColour(QGuiApplication::palette())))));
 }
 
 bool WidgetSystemTray::eventFilter(QObject *watched, QEvent *event)

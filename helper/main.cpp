@@ -24,7 +24,7 @@ int g_signalPipe[2] = {-1, -1};
 const char kUsage[] = "usage: talvik-helper [--config FILE] [--socket PATH] [--allow-uid N]...\n"
                       "                     [--socket-group NAME|GID] [--dns auto|report]\n"
                       "Runs the tunnel adapter Talvik0 and the client's firewall rules for the\n"
-                      "users allowed in /etc/talvik/helper.conf (see talvik-helper(8)).\n";
+                      "users and the group allowed in /etc/talvik/helper.conf (see talvik-helper(8)).\n";
 
 void onSignal(int)
 {

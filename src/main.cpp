@@ -168,7 +168,11 @@ int main(int argc, char *argv[])
     auto windowManager = std::make_unique<QuickWindowManager>();
     QuickWindowManager &window = *windowManager;
     auto tray = std::make_unique<WidgetSystemTray>();
-    tray->setIcon(kTrayIcon);
+    const QString &trayGlyph = container.platform().shell.trayGlyph;
+    if (trayGlyph.isEmpty())
+        tray->setIcon(kTrayIcon);
+    else
+        tray->setMonochromeIcon(trayGlyph);
     tray->setToolTip(l10n().trayTooltip());
     container.attachShell(std::move(windowManager), std::move(tray));
 

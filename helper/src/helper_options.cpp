@@ -64,6 +64,8 @@ void applyConfigText(const QString &text, HelperOptions &options)
             throw OptionsError(QStringLiteral("helper.conf line %1: expected \"key = value\"").arg(index + 1).toStdString());
         if (key == QLatin1String("allow_uid") || key == QLatin1String("allow_user")) {
             options.allowedUids.insert(parseUid(value));
+        } else if (key == QLatin1String("allow_group")) {
+            options.allowedGroup = parseGid(value);
         } else if (key == QLatin1String("socket")) {
             requireAbsolute(value, "socket");
             options.socketPath = value;

@@ -21,14 +21,17 @@ struct HelperOptions {
     QString configPath = QStringLiteral("/etc/talvik/helper.conf");
     // Root is always served; the installing user is added by configuration.
     QSet<uint> allowedUids {0};
-    // The socket's group (mode 0660); without it the primary group of a
-    // single allowed user. The socket itself is always owned by root.
+    // Every member of this group is served too, as the group stands when
+    // they connect.
+    std::optional<uint> allowedGroup;
+    // The socket's group (mode 0660); without it the allowed group, else the
+    // primary group of a single allowed user. The socket itself is always owned by root.
     std::optional<uint> socketGroup;
     DnsMode dns = DnsMode::Auto;
 };
 
 // Applies the lines of the configuration file: "allow_uid = N",
-// "allow_user = NAME", "socket = PATH", "socket_group = NAME|GID",
+// "allow_user = NAME", "allow_group = NAME|GID", "socket = PATH", "socket_group = NAME|GID",
 // "dns = auto|report"; "#" starts a comment. Throws OptionsError.
 void applyConfigText(const QString &text, HelperOptions &options);
 

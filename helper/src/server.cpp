@@ -2,6 +2,7 @@
 
 #include "firewall.h"
 #include "nft_ruleset.h"
+#include "peer_access.h"
 #include "tunnel.h"
 
 #include <QDebug>
@@ -72,12 +73,15 @@ private:
     int m_descriptor;
 };
 
-// The group that may open the socket: the configured one, else the primary
-// group of a single allowed user. Without either only root can open it.
+// The group that may open the socket: the configured one, else the allowed
+// group, else the primary group of a single allowed user. Without any only
+// root can open it.
 std::optional<gid_t> socketGroup(const HelperOptions &options)
 {
     if (options.socketGroup)
         return *options.socketGroup;
+    if (options.allowedGroup)
+        return *options.allowedGroup;
     QList<uint> users;
     for (const uint uid : options.allowedUids) {
         if (uid != 0)
@@ -150,11 +154,19 @@ void Server::listen()
     qInfo().noquote() << "listening on" << path;
 }
 
+bool Server::admits(uint uid) const
+{
+    // The group databases are asked only when the uid alone cannot decide.
+    if (m_options.allowedUids.contains(uid) || !m_options.allowedGroup)
+        return m_options.allowedUids.contains(uid);
+    return peerAllowed(uid, m_options.allowedUids, lookUpGroup(*m_options.allowedGroup), lookUpAccount(uid));
+}
+
 void Server::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         const auto uid = peerUid(socket->socketDescriptor());
-        if (!uid || !m_options.allowedUids.contains(*uid)) {
+        if (!uid || !admits(*uid)) {
             const QString who = uid ? QStringLiteral("uid %1").arg(*uid) : QStringLiteral("an unknown caller");
             qWarning().noquote() << "refused connection from" << who;
             send(socket, failure(QJsonValue::Null, QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who)));

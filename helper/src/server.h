@@ -44,6 +44,8 @@ private:
     static const QHash<QString, Method> &methods();
 
     void accept();
+    // Whether the caller with this uid may use the helper.
+    bool admits(uint uid) const;
     void read(QLocalSocket *socket);
     void send(QLocalSocket *socket, const QJsonObject &message);
     void broadcast(const QString &code, const QString &detail);

@@ -6,6 +6,7 @@
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
 #include "services/auth_notifier.h"
+#include "services/sign_in_input.h"
 
 namespace talvik {
 
@@ -23,6 +24,9 @@ AuthNotifier &restoredAuth(AppContainer &container)
 
 int runLogin(const CliCommand &command, AppContainer &container, CliIo &io)
 {
+    // Refused as the sign-in screen refuses it, before anything is sent.
+    if (!isValidEmail(command.email.trimmed()))
+        return cliFailure(io, l10n().loginErrorInvalidEmail());
     AuthNotifier &auth = restoredAuth(container);
     const std::optional<QString> refusal = talvik::waitFor(auth.requestEmailCode(command.email));
     if (refusal)

@@ -1,5 +1,7 @@
 #include "cli/cli_arguments.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "services/split_tunneling.h"
 
 #include <QCoreApplication>
@@ -320,42 +322,33 @@ namespace {
 struct CommandUsage {
     QLatin1String word;
     QLatin1String synopsis; // the lines after "talvik-cli [--deployment FILE] "
-    QLatin1String summary;
+    QString (AppLocalizations::*summary)() const; // in the current language
 };
 
 const QList<CommandUsage> &commandUsages()
 {
     static const QList<CommandUsage> usages {
-        {QLatin1String("login"), QLatin1String("login EMAIL"),
-         QLatin1String("sign in; the code mailed to EMAIL is read from standard input")},
-        {QLatin1String("logout"), QLatin1String("logout"), QLatin1String("sign out")},
-        {QLatin1String("regions"), QLatin1String("regions"),
-         QLatin1String("print the service's regions, one JSON object a line")},
-        {QLatin1String("servers"), QLatin1String("servers"),
-         QLatin1String("print the service's nodes, one JSON object a line")},
-        {QLatin1String("connect"), QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
-         QLatin1String("connect and print every change of the tunnel's state (--json: one JSON\n"
-                       "object a line); without --until it supervises the tunnel until\n"
-                       "interrupted (Ctrl+C disconnects)")},
-        {QLatin1String("disconnect"), QLatin1String("disconnect"),
-         QLatin1String("take the tunnel down and remove the firewall rules")},
-        {QLatin1String("status"), QLatin1String("status [--json]"),
-         QLatin1String("print the tunnel's state, also of a tunnel an earlier process left up\n"
-                       "(--json: as one JSON object)")},
+        {QLatin1String("login"), QLatin1String("login EMAIL"), &AppLocalizations::cliHelpLogin},
+        {QLatin1String("logout"), QLatin1String("logout"), &AppLocalizations::cliHelpLogout},
+        {QLatin1String("regions"), QLatin1String("regions"), &AppLocalizations::cliHelpRegions},
+        {QLatin1String("servers"), QLatin1String("servers"), &AppLocalizations::cliHelpServers},
+        {QLatin1String("connect"),
+         QLatin1String("connect --region SLUG | --node ID | --last [--until connected] [--json]"),
+         &AppLocalizations::cliHelpConnect},
+        {QLatin1String("disconnect"), QLatin1String("disconnect"), &AppLocalizations::cliHelpDisconnect},
+        {QLatin1String("status"), QLatin1String("status [--json]"), &AppLocalizations::cliHelpStatus},
+        {QLatin1String("diagnose"), QLatin1String("diagnose"), &AppLocalizations::cliHelpDiagnose},
         {QLatin1String("settings"),
          QLatin1String("settings\n"
                        "settings keepalive SECONDS | mtu BYTES | dns PRIMARY [BACKUP]\n"
                        "settings split all|include|exclude [NETWORK ...]\n"
                        "settings kill-switch on|off | leak-protection on|off"),
-         QLatin1String("show the tunnel settings, or change one")},
+         &AppLocalizations::cliHelpSettings},
         {QLatin1String("config"), QLatin1String("config --credentials FILE [--private-key-file FILE|-]"),
-         QLatin1String("print the tunnel configuration built from a credentials file (the\n"
-                       "private key read from FILE, or from standard input with -)")},
+         &AppLocalizations::cliHelpConfig},
     };
     return usages;
 }
-
-const QString kExitCodes = QStringLiteral("exit codes: 0 success, 1 failure, 2 wrong usage\n");
 
 } // namespace
 
@@ -369,27 +362,32 @@ bool isCliCommandWord(const QString &word)
 
 QString cliUsage(const QString &word)
 {
+    const AppLocalizations &texts = l10n();
+    const QString exitCodes = texts.cliHelpExitCodes() + u'\n';
     const QString prefix = QStringLiteral("talvik-cli [--deployment FILE] ");
     for (const CommandUsage &usage : commandUsages()) {
         if (usage.word != word)
             continue;
-        QString text = QStringLiteral("usage:\n");
+        QString text = texts.cliHelpUsage() + QStringLiteral(":\n");
         for (const QString &line : QString(usage.synopsis).split(u'\n'))
             text += QStringLiteral("  ") + prefix + line + u'\n';
-        return text + u'\n' + QString(usage.summary) + QStringLiteral("\n\n") + kExitCodes;
+        return text + u'\n' + (texts.*usage.summary)() + QStringLiteral("\n\n") + exitCodes;
     }
-    QString text = QStringLiteral("usage: talvik-cli [--deployment FILE] COMMAND [ARGUMENTS]\n"
-                                  "       talvik-cli [COMMAND] --help | help [COMMAND] | --version\n"
-                                  "\ncommands:\n");
+    QString text = texts.cliHelpUsage()
+                   + QStringLiteral(": talvik-cli [--deployment FILE] COMMAND [ARGUMENTS]\n"
+                                    "       talvik-cli [COMMAND] --help | help [COMMAND] | --version\n\n")
+                   + texts.cliHelpCommands() + QStringLiteral(":\n");
     for (const CommandUsage &usage : commandUsages())
         text += QStringLiteral("  %1\n      %2\n")
                     .arg(QString(usage.synopsis).replace(u'\n', QStringLiteral("\n  ")),
-                         QString(usage.summary).replace(u'\n', QStringLiteral("\n      ")));
-    return text + QStringLiteral("\noptions:\n"
-                                 "  --deployment FILE  read the backend's addresses from FILE\n"
-                                 "  -h, --help         print this help, or a command's\n"
-                                 "  --version          print the version\n\n")
-           + kExitCodes;
+                         (texts.*usage.summary)().replace(u'\n', QStringLiteral("\n      ")));
+    return text + u'\n' + texts.cliHelpOptions() + QStringLiteral(":\n")
+           + QStringLiteral("  --deployment FILE  %1\n"
+                            "  -h, --help         %2\n"
+                            "  --version          %3\n\n")
+                 .arg(texts.cliHelpOptionDeployment(), texts.cliHelpOptionHelp(),
+                      texts.cliHelpOptionVersion())
+           + exitCodes;
 }
 
 } // namespace talvik

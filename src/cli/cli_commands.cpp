@@ -1,9 +1,13 @@
 #include "cli/cli_commands.h"
 
 #include "api/request_failure.h"
+#include "app/app_container.h"
+#include "app/wait_for.h"
 #include "l10n/l10n.h"
 #include "platform/secure_store.h"
+#include "platform/tunnel_plugin.h"
 #include "services/auth_notifier.h"
+#include "services/network_probe.h"
 #include "services/wg_config.h"
 
 #include <QEventLoop>
@@ -28,8 +32,13 @@ QString cliFailureMessage(std::exception_ptr failure)
     const AppLocalizations &texts = l10n();
     try {
         std::rethrow_exception(failure);
+    } catch (const SecureStoreMissing &) {
+        // Said as the client says it: what is missing and how to get it.
+        return AuthNotifier::parseError(std::current_exception());
     } catch (const SecureStoreError &) {
         return texts.cliErrorSecureStore();
+    } catch (const TunnelPluginUnavailable &) {
+        return texts.helperNotRunning();
     } catch (const UnsafeConfigValue &unsafe) {
         return unsafe.kind() == UnsafeConfigValue::Kind::DnsSetting ? texts.vpnErrorUnsafeDnsSetting()
                                                                     : texts.vpnErrorUnsafeCredentials();
@@ -94,7 +103,12 @@ int runCliCommand(const CliCommand &command, AppContainer &container, CliIo &io)
             break;
         }
     } catch (...) {
-        code = cliFailure(io, cliFailureMessage(std::current_exception()));
+        // A backend out of reach is diagnosed as the client does: where the
+        // network breaks, in one sentence.
+        const std::exception_ptr failure = std::current_exception();
+        const QString message
+            = talvik::waitFor(container.networkProbe().explain(failure, cliFailureMessage(failure)));
+        code = cliFailure(io, message);
     }
     io.out.flush();
     io.err.flush();

@@ -139,14 +139,18 @@ QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
 }
 
 // The live list, or the local copy of the last answer when the backend cannot
-// be asked.
+// be asked; without a copy the failure goes to the caller.
 std::optional<Region> findRegion(ApiClient &api, const QString &slug)
 {
     QList<Region> regions;
     try {
         regions = talvik::waitFor(api.getRegions());
     } catch (const std::exception &) {
-        regions = api.getRegionsCached().value_or(QList<Region>());
+        // Without a copy, the backend's failure is the answer.
+        const std::optional<QList<Region>> cached = api.getRegionsCached();
+        if (!cached)
+            throw;
+        regions = *cached;
     }
     return findRecord(regions, &Region::slug, slug);
 }
@@ -157,7 +161,10 @@ std::optional<Server> findServer(ApiClient &api, const QString &id)
     try {
         servers = talvik::waitFor(api.getServers());
     } catch (const std::exception &) {
-        servers = api.getServersCached().value_or(QList<Server>());
+        const std::optional<QList<Server>> cached = api.getServersCached();
+        if (!cached)
+            throw;
+        servers = *cached;
     }
     return findRecord(servers, &Server::id, id);
 }

@@ -8,6 +8,8 @@
 #include "cli/cli_commands.h"
 #include "l10n/l10n.h"
 #include "platform/deployment_settings.h"
+#include "platform/qt/qt_system_info.h"
+#include "platform/qt/settings_preferences_store.h"
 
 #include "deployment_defaults.h"
 
@@ -28,6 +30,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
+
+    // The language first: the help, too, follows the client's setting.
+    const QString localeChoice = loadSavedLocaleChoice(SettingsPreferencesStore(), QtSystemInfo());
 
     const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));
     if (parsed.information) {
@@ -57,8 +62,6 @@ int main(int argc, char *argv[])
                      qPrintable(platform.deployment.extraCaFile));
 
     AppContainer container(std::move(platform));
-    const QString localeChoice
-        = loadSavedLocaleChoice(*container.platform().preferences, *container.platform().systemInfo);
     container.overrideLocaleChoice(localeChoice);
 
     // Words that change the tunnel or the sign-in never run beside the client

@@ -154,6 +154,101 @@ QString AppLocalizations::cliErrorSecureStore() const
     return text("cli_error_secure_store");
 }
 
+QString AppLocalizations::cliHelpUsage() const
+{
+    return text("cli_help_usage");
+}
+
+QString AppLocalizations::cliHelpCommands() const
+{
+    return text("cli_help_commands");
+}
+
+QString AppLocalizations::cliHelpOptions() const
+{
+    return text("cli_help_options");
+}
+
+QString AppLocalizations::cliHelpOptionDeployment() const
+{
+    return text("cli_help_option_deployment");
+}
+
+QString AppLocalizations::cliHelpOptionHelp() const
+{
+    return text("cli_help_option_help");
+}
+
+QString AppLocalizations::cliHelpOptionVersion() const
+{
+    return text("cli_help_option_version");
+}
+
+QString AppLocalizations::cliHelpExitCodes() const
+{
+    return text("cli_help_exit_codes");
+}
+
+QString AppLocalizations::cliHelpLogin() const
+{
+    return text("cli_help_login");
+}
+
+QString AppLocalizations::cliHelpLogout() const
+{
+    return text("cli_help_logout");
+}
+
+QString AppLocalizations::cliHelpRegions() const
+{
+    return text("cli_help_regions");
+}
+
+QString AppLocalizations::cliHelpServers() const
+{
+    return text("cli_help_servers");
+}
+
+QString AppLocalizations::cliHelpConnect() const
+{
+    return text("cli_help_connect");
+}
+
+QString AppLocalizations::cliHelpDisconnect() const
+{
+    return text("cli_help_disconnect");
+}
+
+QString AppLocalizations::cliHelpStatus() const
+{
+    return text("cli_help_status");
+}
+
+QString AppLocalizations::cliHelpDiagnose() const
+{
+    return text("cli_help_diagnose");
+}
+
+QString AppLocalizations::cliHelpSettings() const
+{
+    return text("cli_help_settings");
+}
+
+QString AppLocalizations::cliHelpConfig() const
+{
+    return text("cli_help_config");
+}
+
+QString AppLocalizations::secureStoreMissing() const
+{
+    return text("secure_store_missing");
+}
+
+QString AppLocalizations::helperNotRunning() const
+{
+    return text("helper_not_running");
+}
+
 QString AppLocalizations::cliErrorReadFile(const QString &file) const
 {
     return text("cli_error_read_file").arg(file);

@@ -58,6 +58,11 @@ public:
     QString cliPromptCode() const;
     QString cliErrorNoCode() const;
     QString cliErrorSecureStore() const;
+
+    // What a newcomer's system lacks, and how to get it: a secure store
+    // (the Secret Service on Linux) and the running tunnel helper.
+    QString secureStoreMissing() const;
+    QString helperNotRunning() const;
     QString cliErrorReadFile(const QString &file) const;
     QString cliErrorBadCredentials(const QString &file) const;
     QString cliErrorNoDeviceKey() const;
@@ -65,6 +70,25 @@ public:
     QString cliErrorNoLastConnection() const;
     QString cliErrorClientRunning() const;
     QString cliErrorCliRunning() const;
+
+    // The help of talvik-cli: headings, options and one summary a command.
+    QString cliHelpUsage() const;
+    QString cliHelpCommands() const;
+    QString cliHelpOptions() const;
+    QString cliHelpOptionDeployment() const;
+    QString cliHelpOptionHelp() const;
+    QString cliHelpOptionVersion() const;
+    QString cliHelpExitCodes() const;
+    QString cliHelpLogin() const;
+    QString cliHelpLogout() const;
+    QString cliHelpRegions() const;
+    QString cliHelpServers() const;
+    QString cliHelpConnect() const;
+    QString cliHelpDisconnect() const;
+    QString cliHelpStatus() const;
+    QString cliHelpDiagnose() const;
+    QString cliHelpSettings() const;
+    QString cliHelpConfig() const;
 
     // The tray menu: status lines, actions and the icon's tooltip.
     QString trayStatusConnected() const;

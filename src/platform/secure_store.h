@@ -15,6 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The system has no secure store at all (no Secret Service on Linux), as
+// opposed to one that refused or failed.
+class SecureStoreMissing : public SecureStoreError {
+public:
+    using SecureStoreError::SecureStoreError;
+};
+
 // An encrypted per-user key-value store of texts: identity, tokens, tunnel
 // settings, protection flags, the remembered target and cached credentials.
 // Numbers and booleans are stored as text ("25", "1"/"0").

@@ -3,6 +3,8 @@
 #include "platform/autostart_entry.h"
 #include "platform/update_installer.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace talvik {
@@ -14,6 +16,9 @@ class ProcessRunner;
 struct ShellPlatform {
     std::unique_ptr<AutostartEntry> autostart;
     std::unique_ptr<UpdateInstaller> installer;
+    // A monochrome glyph for the tray where panels are drawn in the desktop
+    // theme's shade (Linux); empty where the coloured icon fits (Windows).
+    QString trayGlyph;
 };
 
 // Windows: the Run registry value and the silent elevated setup program.

@@ -36,6 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The plug-in's process cannot be reached at all: it is not running. Every
+// request fails the same way until it is started.
+class TunnelPluginUnavailable : public TunnelPluginError {
+public:
+    using TunnelPluginError::TunnelPluginError;
+};
+
 // The component that runs the tunnel: a request channel (a method name with
 // text arguments, answered asynchronously) and an event channel of stage
 // codes. Methods: "initialize", "start", "stop", "stage".

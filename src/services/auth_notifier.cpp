@@ -5,6 +5,7 @@
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
 #include "models/json_read.h"
+#include "platform/secure_store.h"
 #include "services/auth_service.h"
 #include "services/network_probe.h"
 
@@ -411,6 +412,8 @@ QString AuthNotifier::parseError(std::exception_ptr failure)
             if (std::optional<QString> message = requestFailureMessage(request))
                 return *message;
             text = QString::fromUtf8(request.what());
+        } catch (const SecureStoreMissing &) {
+            return texts.secureStoreMissing();
         } catch (const std::exception &other) {
             text = QString::fromUtf8(other.what());
         } catch (...) {

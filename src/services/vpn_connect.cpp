@@ -57,6 +57,13 @@ bool isNetworkFailure(std::exception_ptr failure)
 
 } // namespace
 
+QString cachedCredentialsKey(TargetKind kind, const QString &idOrSlug, const QString &deviceId)
+{
+    const QLatin1String kindName
+        = kind == TargetKind::Server ? QLatin1String("server:") : QLatin1String("region:");
+    return kCachedCredentialsPrefix + kindName + idOrSlug + QLatin1Char(':') + deviceId;
+}
+
 QCoro::Task<> VpnNotifier::connect(Server server)
 {
     ++m_userIntent;
@@ -136,9 +143,9 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             throw ConnectError("Private key not found");
 
         // Formed once, with the device id known now.
-        const QString targetKey
-            = target.server ? QStringLiteral("server:") + target.server->id() + QLatin1Char(':') + deviceId
-                            : QStringLiteral("region:") + target.region->slug() + QLatin1Char(':') + deviceId;
+        const QString cacheKey
+            = target.server ? cachedCredentialsKey(TargetKind::Server, target.server->id(), deviceId)
+                            : cachedCredentialsKey(TargetKind::Region, target.region->slug(), deviceId);
 
         WgCredentials credentials;
         bool deviceUnknown = false;
@@ -174,7 +181,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         } else if (requestFailure) {
             if (!isNetworkFailure(requestFailure))
                 std::rethrow_exception(requestFailure);
-            const std::optional<WgCredentials> cached = co_await _readCachedCreds(targetKey);
+            const std::optional<WgCredentials> cached = co_await _readCachedCreds(cacheKey);
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
             if (!cached)
@@ -183,7 +190,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             fromCache = true;
         }
         if (!fromCache) {
-            co_await _writeCachedCreds(targetKey, credentials);
+            co_await _writeCachedCreds(cacheKey, credentials);
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
         }
@@ -340,9 +347,8 @@ QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered(quint64 generation)
     co_return id;
 }
 
-QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_readCachedCreds(QString key)
+QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_readCachedCreds(QString storeKey)
 {
-    const QString storeKey = QString(kCachedCredentialsPrefix) + key;
     try {
         const std::optional<QString> text = co_await m_deps.secureStore.read(storeKey);
         if (!text || text->isEmpty())
@@ -357,9 +363,8 @@ QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_readCachedCreds(QString 
     }
 }
 
-QCoro::Task<> VpnNotifier::_writeCachedCreds(QString key, WgCredentials credentials)
+QCoro::Task<> VpnNotifier::_writeCachedCreds(QString storeKey, WgCredentials credentials)
 {
-    const QString storeKey = QString(kCachedCredentialsPrefix) + key;
     const QString text
         = QString::fromUtf8(QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
     try {
@@ -449,6 +454,10 @@ QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
     } catch (const UnsafeConfigValue &e) {
         return e.kind() == UnsafeConfigValue::Kind::DnsSetting ? texts.vpnErrorUnsafeDnsSetting()
                                                                : texts.vpnErrorUnsafeCredentials();
+    } catch (const TunnelPluginUnavailable &) {
+        return texts.helperNotRunning();
+    } catch (const SecureStoreMissing &) {
+        return texts.secureStoreMissing();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

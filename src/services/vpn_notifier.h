@@ -72,6 +72,15 @@ inline constexpr QLatin1String kLastServerIdKey("last_connected_server_id");
 inline constexpr QLatin1String kLastRegionSlugKey("last_connected_region_slug");
 inline constexpr QLatin1String kCachedCredentialsPrefix("cached_creds_v1_");
 
+// What a connection was asked for: one node, or a region with a node the
+// backend picks.
+enum class TargetKind { Server, Region };
+
+// The secure-store key of the credentials cached for a target (a node's id or
+// a region's slug) and this device. Connecting writes the entry; adopting a
+// tunnel at start reads it back to name the node.
+QString cachedCredentialsKey(TargetKind kind, const QString &idOrSlug, const QString &deviceId);
+
 // The one tunnel controller of the process: connects to a node or a region,
 // watches the tunnel, keeps the session counters and the public address, and
 // publishes every change as a new VpnState. No operation lets an exception
@@ -159,8 +168,10 @@ private:
                                                   std::optional<QString> excludeNodeId);
     // The device id; empty when the attempt was superseded meanwhile.
     QCoro::Task<QString> _ensureDeviceRegistered(quint64 generation);
-    QCoro::Task<std::optional<WgCredentials>> _readCachedCreds(QString key);
-    QCoro::Task<> _writeCachedCreds(QString key, WgCredentials credentials);
+    // Take the whole store key (cachedCredentialsKey); a missing, unreadable
+    // or malformed entry reads as none.
+    QCoro::Task<std::optional<WgCredentials>> _readCachedCreds(QString storeKey);
+    QCoro::Task<> _writeCachedCreds(QString storeKey, WgCredentials credentials);
     QCoro::Task<> _teardownForSwitch();
     QCoro::Task<> _teardownAfterFailure(quint64 generation);
     QCoro::Task<> abandonStartedTunnel(quint64 startSequence);
@@ -188,6 +199,9 @@ private:
     QCoro::Task<> _syncWithExistingTunnel();
     QCoro::Task<> stopTunnelQuietly();
     QCoro::Task<std::optional<QString>> readKey(QString key);
+    // The cached credentials of the target a tunnel adopted at start was
+    // connected to; none when this device has no readable entry for it.
+    QCoro::Task<std::optional<WgCredentials>> _cachedCredentialsOfAdopted(TargetKind kind, QString idOrSlug);
 
     // Whether the attempt with this generation is still the current one.
     bool isCurrent(quint64 generation) const { return !m_disposed && m_attemptGeneration == generation; }

@@ -5,10 +5,12 @@
 #include "services/vpn_notifier.h"
 
 #include "models/record_lookup.h"
+#include "models/wg_credentials.h"
 #include "platform/adapter_stats.h"
 #include "platform/clock.h"
 #include "platform/secure_store.h"
 #include "platform/tunnel_plugin.h"
+#include "services/auth_service.h"
 #include "services/security_service.h"
 #include "services/vpn_backend.h"
 
@@ -199,6 +201,7 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     const std::optional<QString> slug = co_await readKey(regionKey);
     if (!self)
         co_return;
+    std::optional<QString> serverId;
     if (slug && !slug->isEmpty()) {
         try {
             const QList<Region> regions = co_await m_deps.backend.getRegions();
@@ -207,17 +210,24 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
         }
     } else {
         const QString serverKey = QString(kLastServerIdKey);
-        const std::optional<QString> id = co_await readKey(serverKey);
+        serverId = co_await readKey(serverKey);
         if (!self)
             co_return;
-        if (id && !id->isEmpty()) {
+        if (serverId && !serverId->isEmpty()) {
             try {
                 const QList<Server> servers = co_await m_deps.backend.getServers();
-                server = findRecord(servers, &Server::id, *id);
+                server = findRecord(servers, &Server::id, *serverId);
             } catch (const std::exception &) {
             }
         }
     }
+    if (!self)
+        co_return;
+    std::optional<WgCredentials> cached;
+    if (slug && !slug->isEmpty())
+        cached = co_await _cachedCredentialsOfAdopted(TargetKind::Region, *slug);
+    else if (serverId && !serverId->isEmpty())
+        cached = co_await _cachedCredentialsOfAdopted(TargetKind::Server, *serverId);
     if (!self || intent != m_userIntent)
         co_return;
 
@@ -225,10 +235,32 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     adopted.status = VpnStatus::Connected;
     adopted.server = server;
     adopted.region = region;
+    if (cached) {
+        adopted.currentNodeId = cached->nodeId();
+        adopted.currentNodeName = cached->nodeName();
+    }
     publish(m_state.copyWith(adopted));
     _startTimer();
     const quint64 generation = ++m_attemptGeneration;
     startDetached(_confirmTunnel(generation));
+}
+
+QCoro::Task<std::optional<WgCredentials>> VpnNotifier::_cachedCredentialsOfAdopted(TargetKind kind,
+                                                                                   QString idOrSlug)
+{
+    // The entry written when this device last connected to the remembered
+    // target holds the node the backend gave it, the one still running.
+    QPointer<VpnNotifier> self(this);
+    std::optional<QString> deviceId;
+    try {
+        deviceId = co_await m_deps.auth.deviceId();
+    } catch (const std::exception &) {
+    }
+    if (!self || !deviceId || deviceId->isEmpty())
+        co_return std::nullopt;
+    const std::optional<WgCredentials> cached
+        = co_await _readCachedCreds(cachedCredentialsKey(kind, idOrSlug, *deviceId));
+    co_return cached;
 }
 
 QCoro::Task<> VpnNotifier::autoConnectLastServer()

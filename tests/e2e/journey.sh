@@ -2,7 +2,7 @@
 # The user's journey in the network test bed, through talvik-cli with the
 # real helper, service and WireGuard nodes:
 #   - sign in with the mailed code, connect to the region, the public-IP echo
-#     answers with the node's address;
+#     answers with the node's address; status in a new process names the node;
 #   - disconnect: no adapter, no rules, the echo answers with the client's own
 #     address;
 #   - a second front end is refused while a supervising talvik-cli runs;
@@ -22,6 +22,7 @@ check "connect to the region until connected" test $? -eq 0
 status=$("$cli" status --json)
 node=$(current_node "$run/journey-states.jsonl")
 check "state is connected to a node of the region" grep -Eq '"status":"connected".*' <<< "$status"
+check "  and names that node, adopted by this new process" grep -q "\"node_id\":\"${node:-no node in the connect output}\"" <<< "$status"
 check "public address is the node's ($node)" echo_ip_is "$(node_address "$node")"
 
 timeout 60 "$cli" disconnect

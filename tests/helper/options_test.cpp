@@ -9,9 +9,11 @@ TEST(HelperOptions, ConfigFileAddsUsersAndSettings)
 {
     HelperOptions options;
     applyConfigText(QStringLiteral("# installed for the user\nallow_uid = 1000\nallow_user = root\n"
+                                   "allow_group = 4321\n"
                                    "socket = /run/x/helper.sock  # moved\ndns = report\n"),
                     options);
     EXPECT_EQ(options.allowedUids, (QSet<uint> {0, 1000}));
+    EXPECT_EQ(options.allowedGroup, 4321u);
     EXPECT_EQ(options.socketPath, QStringLiteral("/run/x/helper.sock"));
     EXPECT_EQ(options.dns, DnsMode::Report);
 }
@@ -22,6 +24,7 @@ TEST(HelperOptions, RefusesWhatItDoesNotKnow)
         {QStringLiteral("allow_uid 1000"), "expected \"key = value\""},
         {QStringLiteral("allow_any = yes"), "unknown key \"allow_any\""},
         {QStringLiteral("allow_user = no-such-user-here"), "unknown user"},
+        {QStringLiteral("allow_group = no-such-group-here"), "unknown group"},
         {QStringLiteral("socket = helper.sock"), "absolute path"},
         {QStringLiteral("dns = on"), "dns must be"},
     };

@@ -3,6 +3,7 @@
 // not run, so nothing here needs root or touches the network.
 
 #include "firewall.h"
+#include "l10n/l10n.h"
 #include "platform/linux/helper_firewall.h"
 #include "platform/linux/helper_tunnel_plugin.h"
 #include "platform/linux/sysfs_adapter_stats.h"
@@ -65,7 +66,9 @@ protected:
         QObject::connect(m_client.get(), &TunnelPlugin::stageEvent, [this](const QString &code) { m_events.append(code); });
     }
 
-    void startHelper(QSet<uint> allowed)
+    // With an allowed group, the socket is the test's own group's, so that
+    // the refusal, not the file's mode, decides.
+    void startHelper(QSet<uint> allowed, std::optional<uint> allowedGroup = std::nullopt)
     {
         m_server.reset();
         m_firewall.reset();
@@ -73,6 +76,9 @@ protected:
         HelperOptions options;
         options.socketPath = m_path;
         options.allowedUids = std::move(allowed);
+        options.allowedGroup = allowedGroup;
+        if (allowedGroup)
+            options.socketGroup = static_cast<uint>(getgid());
         TunnelOptions tunnelOptions;
         tunnelOptions.dns = DnsMode::Report;
         m_tunnel = std::make_unique<Tunnel>(m_runner, tunnelOptions);
@@ -167,6 +173,30 @@ TEST_F(HelperSocket, CallerWithoutPermissionIsRefused)
     EXPECT_TRUE(m_runner.commands.isEmpty());
 }
 
+TEST_F(HelperSocket, MembersOfTheAllowedGroupAreServed)
+{
+    struct Case {
+        const char *name;
+        uint group;
+        bool served;
+    };
+    const Case cases[] = {
+        {"the caller's primary group", static_cast<uint>(getgid()), true},
+        {"a group the caller is not in", 65534, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No uid is allowed by itself, not even root's.
+        startHelper({}, c.group);
+        talvik::HelperTunnelPlugin client(m_path);
+        const std::string message = failureOf(client.request(QStringLiteral("stage"), {}));
+        if (c.served)
+            EXPECT_EQ(message, "(no failure)");
+        else
+            EXPECT_NE(message.find("is not allowed"), std::string::npos) << message;
+    }
+}
+
 TEST_F(HelperSocket, MissingHelperFailsClearlyAndARestartedOneIsFoundAgain)
 {
     // Connected and told that the tunnel is up.
@@ -232,12 +262,45 @@ public:
     LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::collect); }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     QString text() const { return s_lines.join(u'\n'); }
+    QStringList lines() const { return s_lines; }
 
 private:
     static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines.append(message); }
     static inline QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
 };
+
+TEST_F(HelperSocket, AMissingHelperIsLoggedOnceWithHowToStartIt)
+{
+    m_server.reset();
+    for (const AppLanguage language : {AppLanguage::English, AppLanguage::Russian}) {
+        SCOPED_TRACE(int(language));
+        detail::setCurrentLanguage(language);
+        LogCapture log;
+        talvik::HelperFirewall firewall(*m_client);
+        // The clean-up at every start deletes every rule: one line for all.
+        for (const FirewallRule rule : kAllFirewallRules)
+            talvik::test::waitFor(firewall.deleteRule(rule));
+        talvik::test::waitFor(firewall.addRule(FirewallRule::KillSwitch));
+        EXPECT_EQ(log.lines(), QStringList {l10n().helperNotRunning()});
+    }
+    detail::setCurrentLanguage(AppLanguage::English);
+
+    // Once it has answered again, a later absence is said again.
+    LogCapture log; // the helper's own lines land here too
+    const auto said = [&log] { return log.lines().count(l10n().helperNotRunning()); };
+    talvik::HelperFirewall firewall(*m_client);
+    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
+    startHelper({0, static_cast<uint>(getuid())});
+    talvik::test::waitFor(firewall.addRule(FirewallRule::AllowVpn));
+    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }));
+    m_server.reset();
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
+    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
+    talvik::test::waitFor(firewall.deleteRule(FirewallRule::KillSwitch));
+    EXPECT_EQ(said(), 2);
+}
 
 TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
 {

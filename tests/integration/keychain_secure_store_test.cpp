@@ -17,12 +17,14 @@ TEST(KeychainSecureStore, KeepsTheSecureStoreContractOnARealSecretService)
     checkSecureStoreContract(store);
 }
 
-// Runs with a session bus address that leads nowhere: no vault at all.
+// Runs with a session bus address that leads nowhere: no vault at all, which
+// the failure says (the user is told what is missing).
 TEST(KeychainSecureStoreWithoutVault, RaisesInsteadOfFallingBackToPlainText)
 {
     KeychainSecureStore store(QStringLiteral("Talvik VPN integration test"));
-    EXPECT_THROW(test::waitFor(store.write("device_id", "d-1")), SecureStoreError);
-    EXPECT_THROW(test::waitFor(store.read("device_id")), SecureStoreError);
+    EXPECT_THROW(test::waitFor(store.write("device_id", "d-1")), SecureStoreMissing);
+    EXPECT_THROW(test::waitFor(store.read("device_id")), SecureStoreMissing);
+    EXPECT_THROW(test::waitFor(store.remove("device_id")), SecureStoreMissing);
 }
 
 int main(int argc, char **argv)

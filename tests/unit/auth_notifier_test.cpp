@@ -6,6 +6,7 @@
 #include "api/request_failure.h"
 #include "l10n/l10n.h"
 #include "models/model_error.h"
+#include "platform/secure_store.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,15 @@ TEST(AuthErrorText, RowsInOrderInBothLanguages)
         {"13 malformed answer", thrown(ModelError("sign-in answer", "access_token", "is missing")),
          generic[0], generic[1]},
         {"13 not a std::exception", thrown(17), generic[0], generic[1]},
+        // The vault's failure text may mention a connection (to the session
+        // bus); what is missing is said, not a server that is out of reach.
+        {"no secure store",
+         thrown(SecureStoreMissing("secure store read failed: Could not connect: No such file")),
+         "No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop "
+         "session "
+         "or install the gnome-keyring package",
+         "Нет защищённого хранилища для данных входа: служба Secret Service не запущена. Войдите в сеанс "
+         "рабочего стола или установите пакет gnome-keyring"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);

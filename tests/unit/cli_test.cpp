@@ -11,6 +11,7 @@
 #include "platform/fake/memory_secure_store.h"
 #include "platform/fake/recording_process_runner.h"
 #include "platform/fake/virtual_clock.h"
+#include "platform/qt/event_loop_clock.h"
 #include "services/vpn_settings.h"
 #include "services/wg_config.h"
 
@@ -189,12 +190,11 @@ const QString kGivenKey = "yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=";
 // A container over in-memory platform services, and the two output streams.
 class CliCommands : public ::testing::Test {
 protected:
-    CliCommands()
+    explicit CliCommands(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>())
     {
         PlatformServices services;
         auto store = std::make_unique<MemorySecureStore>();
         m_store = store.get();
-        auto clock = std::make_unique<VirtualClock>();
         services.tunnel.plugin = std::make_unique<FakeTunnelPlugin>(*clock);
         services.tunnel.adapterStats = std::make_unique<FakeAdapterStats>(*clock);
         services.tunnel.firewall = std::make_unique<FakeFirewall>();
@@ -203,7 +203,12 @@ protected:
         services.preferences = std::make_unique<MemoryPreferencesStore>();
         services.processRunner = std::make_unique<RecordingProcessRunner>();
         services.systemInfo = std::make_unique<FixedSystemInfo>();
+        // Every outside address is a closed port on loopback.
         services.deployment = DeploymentSettings::compiledDefaults();
+        services.deployment.apiHost = QStringLiteral("https://127.0.0.1:9/v1");
+        services.deployment.fallbackUrls.clear();
+        services.deployment.publicIpUrl = QStringLiteral("https://127.0.0.1:9/ip");
+        services.deployment.connectivityCheckUrls = {QStringLiteral("http://127.0.0.1:9/generate_204")};
         m_container = std::make_unique<AppContainer>(std::move(services));
     }
 
@@ -427,6 +432,43 @@ TEST_F(CliCommands, SettingsShowsWhatTheWordsStored)
     EXPECT_EQ(shown.value("split_networks").toArray().first().toString(), "10.0.0.0/8");
     EXPECT_TRUE(shown.value("leak_protection").toBool());
     EXPECT_FALSE(shown.value("kill_switch").toBool());
+}
+
+// Requests that fail wait their retry pauses in real time: nobody moves a
+// virtual clock while a command runs.
+class CliCommandsInRealTime : public CliCommands {
+protected:
+    CliCommandsInRealTime()
+        : CliCommands(std::make_unique<EventLoopClock>())
+    {
+    }
+};
+
+TEST_F(CliCommandsInRealTime, AnUnreachableBackendIsDiagnosedAsTheClientDoes)
+{
+    // Nothing answers and no tunnel is up: the diagnosis says so, for every
+    // word that asks the backend, in the client's language.
+    struct Case {
+        QStringList line;
+        AppLanguage language;
+        QString diagnosis;
+    };
+    const QString english = "No internet. Check your network connection";
+    const Case cases[] = {
+        {{"regions"}, AppLanguage::English, english},
+        {{"servers"}, AppLanguage::English, english},
+        {{"connect", "--region", "de"}, AppLanguage::English, english},
+        {{"connect", "--node", "n1"}, AppLanguage::English, english},
+        {{"login", "a@b.cd"}, AppLanguage::English, english},
+        {{"regions"}, AppLanguage::Russian, "Нет интернета. Проверьте подключение к сети"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.join(' ').toStdString());
+        detail::setCurrentLanguage(c.language);
+        EXPECT_EQ(run(c.line), 1);
+        EXPECT_EQ(err, c.diagnosis + "\n");
+    }
+    detail::setCurrentLanguage(AppLanguage::English);
 }
 
 TEST_F(CliCommands, AFailingStoreIsReportedForEverySettingsWord)

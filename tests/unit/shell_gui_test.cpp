@@ -5,6 +5,8 @@
 #include "platform/qt/widget_system_tray.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
@@ -70,6 +72,49 @@ TEST(WidgetSystemTray, MenuEntriesReportTheirKeys)
     actions[2]->trigger();
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toString(), QStringLiteral("connect"));
+}
+
+TEST(WidgetSystemTray, MonochromeIconStandsOutOnTheThemesShade)
+{
+    const QString glyphPath = QStringLiteral(TALVIK_TRAY_GLYPH);
+    const QImage glyph = QImage(glyphPath).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(glyph.isNull());
+    // A point inside the shape and one outside it.
+    QPoint inside(-1, -1);
+    for (int y = 0; y < glyph.height() && inside.x() < 0; ++y)
+        for (int x = 0; x < glyph.width() && inside.x() < 0; ++x)
+            if (qAlpha(glyph.pixel(x, y)) == 255)
+                inside = QPoint(x, y);
+    ASSERT_GE(inside.x(), 0);
+    const QPoint outside(0, 0);
+    ASSERT_EQ(qAlpha(glyph.pixel(outside)), 0);
+
+    struct Theme {
+        const char *name;
+        QColor window;
+        QColor text;
+    };
+    const Theme themes[] = {
+        {"dark", QColor(0x20, 0x20, 0x20), QColor(0xf0, 0xf0, 0xf0)},
+        {"light", QColor(0xf6, 0xf6, 0xf6), QColor(0x1a, 0x1a, 0x1a)},
+    };
+    const QPalette original = QApplication::palette();
+    WidgetSystemTray tray;
+    tray.setMonochromeIcon(glyphPath);
+    // Each theme in turn, as a desktop switching its theme while the client runs.
+    for (const Theme &theme : themes) {
+        SCOPED_TRACE(theme.name);
+        QPalette palette;
+        palette.setColor(QPalette::Window, theme.window);
+        palette.setColor(QPalette::WindowText, theme.text);
+        QApplication::setPalette(palette);
+        const QImage shown
+            = tray.icon().pixmap(glyph.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), glyph.size());
+        EXPECT_EQ(shown.pixelColor(inside), theme.text);
+        EXPECT_EQ(qAlpha(shown.pixel(outside)), 0);
+    }
+    QApplication::setPalette(original);
 }
 
 int main(int argc, char **argv)

@@ -336,4 +336,16 @@ TEST(VpnErrorMessages, ExtractedFromTheFailure)
     EXPECT_EQ(message(std::runtime_error("connect: connection refused")), l10n().vpnErrorNoConnection());
     EXPECT_EQ(message(std::runtime_error("SocketException: reset")), l10n().vpnErrorNoConnection());
     EXPECT_EQ(message(std::runtime_error("  Exception: bad thing Exception: ")), QStringLiteral("bad thing"));
+    // What this computer lacks is said with how to get it.
+    EXPECT_EQ(message(TunnelPluginUnavailable("cannot connect to /run/talvik/helper.sock")),
+              l10n().helperNotRunning());
+    EXPECT_EQ(
+        en->helperNotRunning(),
+        QStringLiteral(
+            "The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper"));
+    EXPECT_EQ(
+        ru->helperNotRunning(),
+        QStringLiteral(
+            "Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper"));
+    EXPECT_EQ(message(SecureStoreMissing("secure store read failed")), l10n().secureStoreMissing());
 }

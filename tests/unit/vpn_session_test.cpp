@@ -163,6 +163,81 @@ TEST_F(VpnSession, AdoptionCases)
     }
 }
 
+TEST_F(VpnSession, AdoptionNamesTheNodeFromTheCachedCredentials)
+{
+    // A process connects to a region and ends with the tunnel left running;
+    // the next one adopts it and names the node the backend gave the first.
+    backend.regions = {sampleRegion("de")};
+    backend.credentials = [](const FakeVpnBackend::CredentialsCall &) {
+        return FakeVpnBackend::sampleCredentials(QStringLiteral("node-b"));
+    };
+    make();
+    run(notifier->connectRegion(sampleRegion("de")));
+    ASSERT_EQ(state().currentNodeId(), QStringLiteral("node-b"));
+    notifier->dispose();
+    notifier.reset();
+    ASSERT_TRUE(tunnel.running);
+    make();
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(state().currentNodeId(), QStringLiteral("node-b"));
+    EXPECT_EQ(state().currentNodeName(), QStringLiteral("Node node-b"));
+    notifier.reset();
+
+    const QString valid = QString::fromUtf8(
+        QJsonDocument(FakeVpnBackend::sampleCredentials(QStringLiteral("node-c")).toJson()).toJson());
+    struct Case {
+        const char *name;
+        TargetKind remembered;
+        QString cacheKey; // where the entry lies; empty: no entry
+        QString entry;
+        QString expectedNode;
+    };
+    const Case cases[] = {
+        {"node with its entry", TargetKind::Server, cachedCredentialsKey(TargetKind::Server, "n1", "dev-1"),
+         valid, "node-c"},
+        {"region with its entry", TargetKind::Region, cachedCredentialsKey(TargetKind::Region, "de", "dev-1"),
+         valid, "node-c"},
+        {"no entry", TargetKind::Region, {}, {}, {}},
+        {"entry of another device",
+         TargetKind::Region,
+         cachedCredentialsKey(TargetKind::Region, "de", "dev-0"),
+         valid,
+         {}},
+        {"entry of another region",
+         TargetKind::Region,
+         cachedCredentialsKey(TargetKind::Region, "fr", "dev-1"),
+         valid,
+         {}},
+        {"not JSON",
+         TargetKind::Region,
+         cachedCredentialsKey(TargetKind::Region, "de", "dev-1"),
+         "{\"endpoint\"",
+         {}},
+        {"required fields missing",
+         TargetKind::Server,
+         cachedCredentialsKey(TargetKind::Server, "n1", "dev-1"),
+         R"({"node_id": "node-c"})",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.values().clear();
+        SetUp();
+        tunnel.running = true;
+        if (c.remembered == TargetKind::Server)
+            store.values().insert(QString(kLastServerIdKey), QStringLiteral("n1"));
+        else
+            store.values().insert(QString(kLastRegionSlugKey), QStringLiteral("de"));
+        if (!c.cacheKey.isEmpty())
+            store.values().insert(c.cacheKey, c.entry);
+        make();
+        EXPECT_EQ(state().status(), VpnStatus::Connected);
+        EXPECT_EQ(state().currentNodeId(), c.expectedNode);
+        EXPECT_EQ(state().currentNodeName(), c.expectedNode.isEmpty() ? QString() : "Node " + c.expectedNode);
+        notifier.reset();
+    }
+}
+
 TEST_F(VpnSession, AutoConnectPicksTheRememberedTarget)
 {
     struct Case {

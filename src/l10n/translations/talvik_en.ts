@@ -1043,5 +1043,91 @@ Please update to continue.</translation>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
+    <message id="secure_store_missing">
+        <source>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</source>
+        <translation>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</translation>
+    </message>
+    <message id="helper_not_running">
+        <source>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</source>
+        <translation>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</translation>
+    </message>
+    <message id="cli_help_usage">
+        <source>usage</source>
+        <translation>usage</translation>
+    </message>
+    <message id="cli_help_commands">
+        <source>commands</source>
+        <translation>commands</translation>
+    </message>
+    <message id="cli_help_options">
+        <source>options</source>
+        <translation>options</translation>
+    </message>
+    <message id="cli_help_option_deployment">
+        <source>read the backend's addresses from FILE</source>
+        <translation>read the backend's addresses from FILE</translation>
+    </message>
+    <message id="cli_help_option_help">
+        <source>print this help, or a command's</source>
+        <translation>print this help, or a command's</translation>
+    </message>
+    <message id="cli_help_option_version">
+        <source>print the version</source>
+        <translation>print the version</translation>
+    </message>
+    <message id="cli_help_exit_codes">
+        <source>exit codes: 0 success, 1 failure, 2 wrong usage</source>
+        <translation>exit codes: 0 success, 1 failure, 2 wrong usage</translation>
+    </message>
+    <message id="cli_help_login">
+        <source>sign in; the code mailed to EMAIL is read from standard input</source>
+        <translation>sign in; the code mailed to EMAIL is read from standard input</translation>
+    </message>
+    <message id="cli_help_logout">
+        <source>sign out</source>
+        <translation>sign out</translation>
+    </message>
+    <message id="cli_help_regions">
+        <source>print the service's regions, one JSON object a line</source>
+        <translation>print the service's regions, one JSON object a line</translation>
+    </message>
+    <message id="cli_help_servers">
+        <source>print the service's nodes, one JSON object a line</source>
+        <translation>print the service's nodes, one JSON object a line</translation>
+    </message>
+    <message id="cli_help_connect">
+        <source>connect and print every change of the tunnel's state (--json: one JSON
+object a line); without --until it supervises the tunnel until
+interrupted (Ctrl+C disconnects)</source>
+        <translation>connect and print every change of the tunnel's state (--json: one JSON
+object a line); without --until it supervises the tunnel until
+interrupted (Ctrl+C disconnects)</translation>
+    </message>
+    <message id="cli_help_disconnect">
+        <source>take the tunnel down and remove the firewall rules</source>
+        <translation>take the tunnel down and remove the firewall rules</translation>
+    </message>
+    <message id="cli_help_status">
+        <source>print the tunnel's state, also of a tunnel an earlier process left up
+(--json: as one JSON object)</source>
+        <translation>print the tunnel's state, also of a tunnel an earlier process left up
+(--json: as one JSON object)</translation>
+    </message>
+    <message id="cli_help_diagnose">
+        <source>find out where the network breaks (the service, the internet or a
+stuck tunnel) and print it as one JSON object</source>
+        <translation>find out where the network breaks (the service, the internet or a
+stuck tunnel) and print it as one JSON object</translation>
+    </message>
+    <message id="cli_help_settings">
+        <source>show the tunnel settings, or change one</source>
+        <translation>show the tunnel settings, or change one</translation>
+    </message>
+    <message id="cli_help_config">
+        <source>print the tunnel configuration built from a credentials file (the
+private key read from FILE, or from standard input with -)</source>
+        <translation>print the tunnel configuration built from a credentials file (the
+private key read from FILE, or from standard input with -)</translation>
+    </message>
 </context>
 </TS>

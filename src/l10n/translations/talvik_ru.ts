@@ -1051,5 +1051,91 @@ Please update to continue.</source>
         <source>Loading</source>
         <translation>Загрузка</translation>
     </message>
+    <message id="secure_store_missing">
+        <source>No secure store to keep the sign-in: the Secret Service is not running. Sign in to a desktop session or install the gnome-keyring package</source>
+        <translation>Нет защищённого хранилища для данных входа: служба Secret Service не запущена. Войдите в сеанс рабочего стола или установите пакет gnome-keyring</translation>
+    </message>
+    <message id="helper_not_running">
+        <source>The Talvik helper service is not running. Start it with: sudo systemctl start talvik-helper</source>
+        <translation>Служба Talvik helper не запущена. Запустите её командой: sudo systemctl start talvik-helper</translation>
+    </message>
+    <message id="cli_help_usage">
+        <source>usage</source>
+        <translation>использование</translation>
+    </message>
+    <message id="cli_help_commands">
+        <source>commands</source>
+        <translation>команды</translation>
+    </message>
+    <message id="cli_help_options">
+        <source>options</source>
+        <translation>параметры</translation>
+    </message>
+    <message id="cli_help_option_deployment">
+        <source>read the backend's addresses from FILE</source>
+        <translation>взять адреса сервера из FILE</translation>
+    </message>
+    <message id="cli_help_option_help">
+        <source>print this help, or a command's</source>
+        <translation>вывести эту справку или справку команды</translation>
+    </message>
+    <message id="cli_help_option_version">
+        <source>print the version</source>
+        <translation>вывести версию</translation>
+    </message>
+    <message id="cli_help_exit_codes">
+        <source>exit codes: 0 success, 1 failure, 2 wrong usage</source>
+        <translation>коды выхода: 0 успех, 1 ошибка, 2 неверный вызов</translation>
+    </message>
+    <message id="cli_help_login">
+        <source>sign in; the code mailed to EMAIL is read from standard input</source>
+        <translation>войти; код из письма на EMAIL читается со стандартного ввода</translation>
+    </message>
+    <message id="cli_help_logout">
+        <source>sign out</source>
+        <translation>выйти из аккаунта</translation>
+    </message>
+    <message id="cli_help_regions">
+        <source>print the service's regions, one JSON object a line</source>
+        <translation>вывести регионы сервиса, по объекту JSON в строке</translation>
+    </message>
+    <message id="cli_help_servers">
+        <source>print the service's nodes, one JSON object a line</source>
+        <translation>вывести узлы сервиса, по объекту JSON в строке</translation>
+    </message>
+    <message id="cli_help_connect">
+        <source>connect and print every change of the tunnel's state (--json: one JSON
+object a line); without --until it supervises the tunnel until
+interrupted (Ctrl+C disconnects)</source>
+        <translation>подключиться и выводить каждое изменение состояния туннеля (--json: по
+объекту JSON в строке); без --until следит за туннелем, пока его не
+прервут (Ctrl+C отключает)</translation>
+    </message>
+    <message id="cli_help_disconnect">
+        <source>take the tunnel down and remove the firewall rules</source>
+        <translation>отключить туннель и удалить правила брандмауэра</translation>
+    </message>
+    <message id="cli_help_status">
+        <source>print the tunnel's state, also of a tunnel an earlier process left up
+(--json: as one JSON object)</source>
+        <translation>вывести состояние туннеля, в том числе оставленного прежним процессом
+(--json: одним объектом JSON)</translation>
+    </message>
+    <message id="cli_help_diagnose">
+        <source>find out where the network breaks (the service, the internet or a
+stuck tunnel) and print it as one JSON object</source>
+        <translation>выяснить, где обрывается сеть (сервер, интернет или зависший туннель),
+и вывести это одним объектом JSON</translation>
+    </message>
+    <message id="cli_help_settings">
+        <source>show the tunnel settings, or change one</source>
+        <translation>показать настройки туннеля или изменить одну из них</translation>
+    </message>
+    <message id="cli_help_config">
+        <source>print the tunnel configuration built from a credentials file (the
+private key read from FILE, or from standard input with -)</source>
+        <translation>вывести конфигурацию туннеля, собранную из файла учётных данных
+(закрытый ключ читается из FILE или, с -, со стандартного ввода)</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@ namespace talvik {
 class FakeSystemTray final : public SystemTray {
 public:
     void setIcon(const QString &path) override { icon = path; }
+    void setMonochromeIcon(const QString &glyphPath) override { icon = glyphPath; }
     void setToolTip(const QString &text) override { toolTip = text; }
     void setMenu(const QList<TrayMenuItem> &items) override
     {

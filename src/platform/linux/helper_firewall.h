@@ -2,13 +2,16 @@
 
 #include "platform/firewall.h"
 
+#include <exception>
+
 namespace talvik {
 
 class HelperTunnelPlugin;
 
 // The firewall rules on Linux, kept by the tunnel helper as nftables rules
 // named like the rules themselves. As the interface asks, failures (helper
-// not running, rule absent) are swallowed.
+// not running, rule absent) are swallowed. They are logged, a helper that is
+// not running once with how to start it, not once per rule.
 class HelperFirewall final : public Firewall {
 public:
     explicit HelperFirewall(HelperTunnelPlugin &helper) : m_helper(helper) {}
@@ -17,7 +20,12 @@ public:
     QCoro::Task<> deleteRule(FirewallRule rule) override;
 
 private:
+    // Logs a failure; nothing for a success.
+    void report(const char *what, const std::exception_ptr &failure);
+
     HelperTunnelPlugin &m_helper;
+    // The helper's absence has been logged and nothing has succeeded since.
+    bool m_unavailableLogged = false;
 };
 
 } // namespace talvik

@@ -95,8 +95,12 @@ QCoro::Task<QJsonValue> HelperTunnelPlugin::call(QString method, QJsonObject arg
     const bool connected = co_await ensureConnected();
     if (!self)
         fail(QStringLiteral("the tunnel plug-in was closed"));
-    if (!connected)
-        fail(QStringLiteral("the tunnel helper is not running (cannot connect to %1)").arg(m_socketPath));
+    if (!connected) {
+        throw TunnelPluginUnavailable(
+            QStringLiteral("the tunnel helper is not running (cannot connect to %1)")
+                .arg(m_socketPath)
+                .toStdString());
+    }
 
     const qint64 id = ++m_nextId;
     auto *notifier = new detail::AnswerNotifier(this);

@@ -13,6 +13,7 @@ ShellPlatform systemShellPlatform(ProcessRunner &)
     platform.autostart = std::make_unique<XdgAutostartEntry>(
         XdgAutostartEntry::configDirectory(QProcessEnvironment::systemEnvironment()));
     platform.installer = std::make_unique<PackageInstaller>();
+    platform.trayGlyph = QStringLiteral(":/assets/images/tray_glyph.png");
     return platform;
 }
 

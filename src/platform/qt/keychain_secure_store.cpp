@@ -25,11 +25,26 @@ QCoro::Task<JobOutcome> finish(QKeychain::Job *job)
     co_return outcome;
 }
 
-[[noreturn]] void raise(const char *operation, const QString &key, const QString &errorText)
+// Whether the failure says there is no vault at all. On Linux the library
+// reports a session bus it cannot reach, or no Secret Service on it, as
+// OtherError; a locked or refusing vault says AccessDenied instead.
+bool isMissingVault(QKeychain::Error error)
 {
-    throw SecureStoreError(QStringLiteral("secure store %1 of \"%2\" failed: %3")
-                               .arg(QLatin1String(operation), key, errorText)
-                               .toStdString());
+#ifdef Q_OS_WIN
+    return error == QKeychain::NoBackendAvailable;
+#else
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+#endif
+}
+
+[[noreturn]] void raise(const char *operation, const QString &key, const JobOutcome &outcome)
+{
+    const std::string message = QStringLiteral("secure store %1 of \"%2\" failed: %3")
+                                    .arg(QLatin1String(operation), key, outcome.errorText)
+                                    .toStdString();
+    if (isMissingVault(outcome.error))
+        throw SecureStoreMissing(message);
+    throw SecureStoreError(message);
 }
 
 } // namespace
@@ -47,7 +62,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (outcome.error != QKeychain::NoError)
-        raise("read", key, outcome.errorText);
+        raise("read", key, outcome);
     co_return outcome.text;
 }
 
@@ -58,7 +73,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
     job->setTextData(value);
     const JobOutcome outcome = co_await finish(job);
     if (outcome.error != QKeychain::NoError)
-        raise("write", key, outcome.errorText);
+        raise("write", key, outcome);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
@@ -67,7 +82,7 @@ QCoro::Task<> KeychainSecureStore::remove(QString key)
     job->setKey(key);
     const JobOutcome outcome = co_await finish(job);
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
-        raise("delete", key, outcome.errorText);
+        raise("delete", key, outcome);
 }
 
 } // namespace talvik

@@ -1,5 +1,11 @@
 #include "platform/qt/widget_system_tray.h"
 
+#include "platform/qt/tray_glyph.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+
 namespace talvik {
 
 WidgetSystemTray::WidgetSystemTray()
@@ -26,6 +32,30 @@ void WidgetSystemTray::setIcon(const QString &path)
         return;
     m_icon->setIcon(QIcon(path));
     m_icon->show();
+}
+
+void WidgetSystemTray::setMonochromeIcon(const QString &glyphPath)
+{
+    if (m_glyph.isNull())
+        qApp->installEventFilter(this);
+    m_glyph = QImage(glyphPath);
+    applyGlyph();
+    if (m_icon)
+        m_icon->show();
+}
+
+void WidgetSystemTray::applyGlyph()
+{
+    if (m_icon && !m_glyph.isNull())
+        m_icon->setIcon(
+            QIcon(QPixmap::fromImage(tintedGlyph(m_glyph, trayGlyphColour(QGuiApplication::palette())))));
+}
+
+bool WidgetSystemTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        applyGlyph();
+    return SystemTray::eventFilter(watched, event);
 }
 
 void WidgetSystemTray::setToolTip(const QString &text)

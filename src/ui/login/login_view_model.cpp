@@ -1,7 +1,7 @@
 #include "login_view_model.h"
 
 #include "l10n/l10n.h"
-#include "sign_in_input.h"
+#include "services/sign_in_input.h"
 #include "ui/state/qml_services.h"
 
 #include <QClipboard>

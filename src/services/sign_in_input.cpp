@@ -1,4 +1,4 @@
-#include "sign_in_input.h"
+#include "services/sign_in_input.h"
 
 #include <QRegularExpression>
 

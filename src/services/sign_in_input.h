@@ -6,7 +6,8 @@
 
 namespace talvik {
 
-// The rules of the sign-in screen's two fields.
+// The rules of the sign-in screen's two fields; talvik-cli login checks the
+// address by the same rule.
 
 // The length of a sign-in code, in digits.
 inline constexpr int signInCodeLength = 6;

@@ -58,6 +58,16 @@ void reportFirstFrameIfAsked(QQuickWindow &window)
         Qt::SingleShotConnection);
 }
 
+// The first frame's time among the start-up steps' debug lines.
+void logFirstFrame(QQuickWindow &window)
+{
+    if (!lcApp().isDebugEnabled())
+        return;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [] { qCDebug(lcApp, "Start: first frame"); },
+        Qt::SingleShotConnection);
+}
+
 // Another front end holds the per-user lock: a running client is asked to
 // show its window; talvik-cli in the middle of a command makes this start
 // fail with a message in the saved language.
@@ -101,6 +111,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerInformationSwitch(argc, argv))
         return *answered;
+    // The start-up steps leave debug lines (talvik.app.debug=true in
+    // QT_LOGGING_RULES) whose times show where the start goes.
+    qCDebug(lcApp, "Start: main entered");
 
     // 1. The toolkit comes first: everything after it may use the event loop.
     //    A QApplication, because the tray's context menu is a widget.
@@ -110,6 +123,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TALVIK_APPLICATION_VERSION));
     // Closing the window only hides it; the tray's "Quit" ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
+    qCDebug(lcApp, "Start: toolkit ready");
 
     // One client per user: a second start brings the first one's window up.
     SingleInstance instance(QStringLiteral("client"));
@@ -152,6 +166,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: the earlier kill switch could not be taken over: %s\n", error.what());
     }
+    qCDebug(lcApp, "Start: container made, earlier firewall rules removed");
 
     // 3. The switches.
     const LaunchSwitches switches = readLaunchSwitches(QApplication::arguments());
@@ -176,6 +191,7 @@ int main(int argc, char *argv[])
     //    here: it adopts a tunnel an earlier process left running, follows the
     //    plug-in's stages and looks up the public address.
     container.trayService().init(container.vpnServiceProvider());
+    qCDebug(lcApp, "Start: tray and tunnel controller ready");
 
     // 9. The start-up record follows the saved launch preferences (and the
     //    executable's current path).
@@ -190,12 +206,14 @@ int main(int argc, char *argv[])
 
     // 11. The user interface root, on this same container.
     QQmlApplicationEngine engine;
+    qCDebug(lcApp, "Start: QML engine made");
     QQuickWindow *root = loadUserInterface(engine, container, logWriter);
     if (!root) {
         std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
         return 1;
     }
     reportFirstFrameIfAsked(*root);
+    logFirstFrame(*root);
 
     // 12. Prepare the window; show it unless the client starts hidden in the
     //     tray (a window never shown has no taskbar entry); then, with

@@ -4,6 +4,7 @@
 
 #include "api/api_client.h"
 #include "app/app_container.h"
+#include "app/logging/log_categories.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
 #include "models/record_lookup.h"
@@ -124,8 +125,12 @@ VpnNotifier &initializedController(AppContainer &container)
 // removed first, then the controller is made.
 VpnNotifier &startTunnelController(AppContainer &container)
 {
+    qCDebug(lcVpn, "Connect: removing earlier firewall rules");
     talvik::waitFor(container.securityService().removeAll());
-    return initializedController(container);
+    qCDebug(lcVpn, "Connect: starting the tunnel controller");
+    VpnNotifier &vpn = initializedController(container);
+    qCDebug(lcVpn, "Connect: tunnel controller ready");
+    return vpn;
 }
 
 // Runs a task to its end in the background and then calls `done`.
@@ -185,7 +190,9 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
         if (!hasRememberedTarget(*container.platform().secureStore))
             return cliFailure(io, texts.cliErrorNoLastConnection());
     } else if (!command.regionSlug.isEmpty()) {
+        qCDebug(lcVpn, "Connect: looking up the region");
         region = findRegion(container.apiClient(), command.regionSlug);
+        qCDebug(lcVpn, "Connect: region looked up");
         if (!region)
             return cliFailure(io, texts.vpnErrorServerNotFound());
     } else {

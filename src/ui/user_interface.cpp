@@ -2,6 +2,7 @@
 
 #include "app/app_container.h"
 #include "app/autostart_service.h"
+#include "app/logging/log_categories.h"
 #include "app/main_view/main_view_state.h"
 #include "app/update_check.h"
 #include "app/update_service.h"
@@ -49,6 +50,7 @@ void loadTypeface()
         else if (family.isEmpty())
             family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
+    qCDebug(lcApp, "Start: typeface loaded");
     if (family.isEmpty())
         return;
     QFont font = QGuiApplication::font();
@@ -88,6 +90,7 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
+    qCDebug(lcApp, "Start: interface loaded");
     return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
 }
 

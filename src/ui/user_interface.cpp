@@ -33,8 +33,14 @@ namespace talvik {
 
 namespace {
 
-// Every weight of the typeface, upright and italic, from the resources; the
-// family becomes the application's font, so every text uses it.
+// The faces of the typeface that the interface's texts use: regular,
+// medium, semi-bold, bold and extra-bold, upright. Each file costs start-up
+// time and memory, so the other weights and the italics, which no text asks
+// for, stay in the resources unloaded. The family becomes the application's
+// font, so every text uses it.
+const char *const kTypefaceFiles[] = {"Nunito_400Regular.ttf", "Nunito_500Medium.ttf", "Nunito_600SemiBold.ttf",
+                                      "Nunito_700Bold.ttf", "Nunito_800ExtraBold.ttf"};
+
 void loadTypeface()
 {
     static bool loaded = false;
@@ -43,10 +49,10 @@ void loadTypeface()
     loaded = true;
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     QString family;
-    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+    for (const char *file : kTypefaceFiles) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(QLatin1String(file)));
         if (id < 0)
-            qWarning("Could not load the font %s", qPrintable(file));
+            qWarning("Could not load the font %s", file);
         else if (family.isEmpty())
             family = QFontDatabase::applicationFontFamilies(id).value(0);
     }

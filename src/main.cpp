@@ -39,6 +39,12 @@ namespace {
 
 const QString kTrayIcon = QStringLiteral(":/assets/images/tray_icon.ico");
 
+std::chrono::nanoseconds::rep monotonicNanoseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
 // For the start-up benchmark only: with TALVIK_REPORT_FIRST_FRAME set, prints
 // the monotonic clock at the first frame the window shows, so a script can
 // measure from the moment it started the process.
@@ -49,13 +55,22 @@ void reportFirstFrameIfAsked(QQuickWindow &window)
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
         [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf(
-                "first-frame-monotonic-ns %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::printf("first-frame-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
             std::fflush(stdout);
         },
         Qt::SingleShotConnection);
+}
+
+// For the start-up benchmark only: the monotonic clock when another start
+// asks this client to show its window, to time a first show.
+void reportShowRequestsIfAsked(SingleInstance &instance)
+{
+    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
+        return;
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance, [] {
+        std::printf("show-requested-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
+        std::fflush(stdout);
+    });
 }
 
 // The first frame's time among the start-up steps' debug lines.
@@ -204,24 +219,40 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Launch: auto-connect %s, start minimised %s", launch.autoConnect ? "on" : "off",
            launch.startMinimized ? "on" : "off");
 
-    // 11. The user interface root, on this same container.
-    QQmlApplicationEngine engine;
-    qCDebug(lcApp, "Start: QML engine made");
-    QQuickWindow *root = loadUserInterface(engine, container, logWriter);
-    if (!root) {
-        std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
-        return 1;
-    }
-    reportFirstFrameIfAsked(*root);
-    logFirstFrame(*root);
-
-    // 12. Prepare the window; show it unless the client starts hidden in the
-    //     tray (a window never shown has no taskbar entry); then, with
-    //     auto-connect, resume the last connection a little later.
-    window.attach(root);
-    window.prepare();
-    if (!launch.startMinimized)
+    // 11.–12. The user interface root, on this same container. The holders
+    //         behind it are made now, so the session's restore and the version
+    //         check start at once. The window is prepared and shown unless the
+    //         client starts hidden in the tray (a window never shown has no
+    //         taskbar entry); then the interface is built only when the window
+    //         is first shown, so a client that lives in the tray does not
+    //         carry it. With auto-connect, the last connection is resumed a
+    //         little later.
+    const QmlServices services = qmlServicesOf(container, logWriter);
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    const auto buildInterface = [&engine, &services]() -> QQuickWindow * {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        qCDebug(lcApp, "Start: QML engine made");
+        QQuickWindow *root = loadUserInterface(*engine, services);
+        if (!root) {
+            std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
+            QCoreApplication::exit(1);
+            return nullptr;
+        }
+        reportFirstFrameIfAsked(*root);
+        logFirstFrame(*root);
+        return root;
+    };
+    if (launch.startMinimized) {
+        window.buildOnFirstShow(buildInterface);
+    } else {
+        QQuickWindow *root = buildInterface();
+        if (!root)
+            return 1;
+        window.attach(root);
+        window.prepare();
         window.showAndFocus();
+    }
+    reportShowRequestsIfAsked(instance);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &QuickWindowManager::showAndFocus);
     if (launch.autoConnect) {
         scheduleAutoconnect(*container.platform().clock, &container,

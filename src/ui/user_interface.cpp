@@ -73,7 +73,7 @@ void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
-QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container, LogWriter &logWriter)
+QmlServices qmlServicesOf(AppContainer &container, LogWriter &logWriter)
 {
     QmlServices services;
     services.auth = &container.authStateProvider();
@@ -94,6 +94,11 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.supportChatUrl = container.platform().deployment.supportChatUrl;
     services.logWriter = &logWriter;
     services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
+    return services;
+}
+
+QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, const QmlServices &services)
+{
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
     qCDebug(lcApp, "Start: interface loaded");

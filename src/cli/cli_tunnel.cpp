@@ -117,7 +117,13 @@ void printState(CliIo &io, const VpnState &state, bool json)
 VpnNotifier &initializedController(AppContainer &container)
 {
     VpnNotifier &vpn = container.vpnServiceProvider();
-    cliWaitUntil([&vpn] { return vpn.isInitialized(); });
+    if (!vpn.isInitialized()) {
+        // Waits for the signal rather than polling: a connection starts the
+        // moment the controller is ready.
+        QEventLoop loop;
+        QObject::connect(&vpn, &VpnNotifier::initialized, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return vpn;
 }
 
@@ -143,28 +149,19 @@ QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
     done();
 }
 
-// The live list, or the local copy of the last answer when the backend cannot
-// be asked.
+// The region or node named on the command line: from the local copy of the
+// last list when it knows the name, so the connection's own request is the
+// first one; a name the copy does not know is looked up in the live list.
 std::optional<Region> findRegion(ApiClient &api, const QString &slug)
 {
-    QList<Region> regions;
-    try {
-        regions = talvik::waitFor(api.getRegions());
-    } catch (const std::exception &) {
-        regions = api.getRegionsCached().value_or(QList<Region>());
-    }
-    return findRecord(regions, &Region::slug, slug);
+    return findRecordLocalFirst(api.getRegionsCached(), &Region::slug, slug,
+                                [&api] { return talvik::waitFor(api.getRegions()); });
 }
 
 std::optional<Server> findServer(ApiClient &api, const QString &id)
 {
-    QList<Server> servers;
-    try {
-        servers = talvik::waitFor(api.getServers());
-    } catch (const std::exception &) {
-        servers = api.getServersCached().value_or(QList<Server>());
-    }
-    return findRecord(servers, &Server::id, id);
+    return findRecordLocalFirst(api.getServersCached(), &Server::id, id,
+                                [&api] { return talvik::waitFor(api.getServers()); });
 }
 
 bool hasRememberedTarget(SecureStore &store)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace talvik {
@@ -17,6 +18,25 @@ std::optional<Record> findRecord(const QList<Record> &records, Key key, const QS
             return record;
     }
     return std::nullopt;
+}
+
+// The record whose field equals `wanted`, taken from the local copy of the
+// list when the copy has it, so that no request is made; otherwise from the
+// live list that `live()` gives (asked only then). A live list that cannot be
+// had (`live()` throws) leaves nothing: the copy has already been looked at.
+template<class Record, class Key, class Live>
+std::optional<Record> findRecordLocalFirst(const std::optional<QList<Record>> &local, Key key,
+                                           const QString &wanted, Live live)
+{
+    if (local) {
+        if (std::optional<Record> found = findRecord(*local, key, wanted))
+            return found;
+    }
+    try {
+        return findRecord(live(), key, wanted);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace talvik

@@ -67,8 +67,9 @@ TEST(Typeface, LoadsAFaceForEveryWeightAndSlantTheInterfaceAsksFor)
         (QFontDatabase::italic(kFamily, style) ? italic : upright).insert(QFontDatabase::weight(kFamily, style));
     for (const int weight : asked.weights) {
         EXPECT_TRUE(upright.contains(weight)) << "no upright face of weight " << weight;
-        if (asked.italic)
+        if (asked.italic) {
             EXPECT_TRUE(italic.contains(weight)) << "no italic face of weight " << weight;
+        }
     }
     EXPECT_EQ(QGuiApplication::font().family(), kFamily);
 }

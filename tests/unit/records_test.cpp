@@ -294,16 +294,19 @@ TEST(Records, LookupTakesTheLocalCopyFirstAndAsksTheLiveListOnlyWhenItLacksTheNa
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         bool liveAsked = false;
-        const std::optional<Region> found = findRecordLocalFirst(c.local, &Region::slug, QString::fromLatin1(c.wanted), [&] {
+        const auto fetchLive = [&] {
             liveAsked = true;
             if (c.liveFails)
                 throw std::runtime_error("connection refused");
             return live;
-        });
+        };
+        const std::optional<Region> found
+            = findRecordLocalFirst(c.local, &Region::slug, QString::fromLatin1(c.wanted), fetchLive);
         EXPECT_EQ(liveAsked, c.liveAsked);
         ASSERT_EQ(found.has_value(), c.found != nullptr);
-        if (found)
+        if (found) {
             EXPECT_EQ(found->displayName(), QString::fromLatin1(c.found));
+        }
     }
 }
 

@@ -38,8 +38,9 @@ namespace {
 // time and memory, so the other weights and the italics, which no text asks
 // for, stay in the resources unloaded. The family becomes the application's
 // font, so every text uses it.
-const char *const kTypefaceFiles[] = {"Nunito_400Regular.ttf", "Nunito_500Medium.ttf", "Nunito_600SemiBold.ttf",
-                                      "Nunito_700Bold.ttf", "Nunito_800ExtraBold.ttf"};
+const char *const kTypefaceFiles[] = {"Nunito_400Regular.ttf", "Nunito_500Medium.ttf",
+                                      "Nunito_600SemiBold.ttf", "Nunito_700Bold.ttf",
+                                      "Nunito_800ExtraBold.ttf"};
 
 void loadTypeface()
 {

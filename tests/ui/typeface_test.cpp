@@ -63,8 +63,10 @@ TEST(Typeface, LoadsAFaceForEveryWeightAndSlantTheInterfaceAsksFor)
 
     QSet<int> upright;
     QSet<int> italic;
-    for (const QString &style : QFontDatabase::styles(kFamily))
-        (QFontDatabase::italic(kFamily, style) ? italic : upright).insert(QFontDatabase::weight(kFamily, style));
+    for (const QString &style : QFontDatabase::styles(kFamily)) {
+        QSet<int> &faces = QFontDatabase::italic(kFamily, style) ? italic : upright;
+        faces.insert(QFontDatabase::weight(kFamily, style));
+    }
     for (const int weight : asked.weights) {
         EXPECT_TRUE(upright.contains(weight)) << "no upright face of weight " << weight;
         if (asked.italic) {

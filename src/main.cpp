@@ -39,6 +39,12 @@ namespace {
 
 const QString kTrayIcon = QStringLiteral(":/assets/images/tray_icon.ico");
 
+std::chrono::nanoseconds::rep monotonicNanoseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
 // For the start-up benchmark only: with TALVIK_REPORT_FIRST_FRAME set, prints
 // the monotonic clock at the first frame the window shows, so a script can
 // measure from the moment it started the process.
@@ -49,12 +55,31 @@ void reportFirstFrameIfAsked(QQuickWindow &window)
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
         [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf(
-                "first-frame-monotonic-ns %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::printf("first-frame-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
             std::fflush(stdout);
         },
+        Qt::SingleShotConnection);
+}
+
+// For the start-up benchmark only: the monotonic clock when another start
+// asks this client to show its window, to time a first show.
+void reportShowRequestsIfAsked(SingleInstance &instance)
+{
+    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
+        return;
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance, [] {
+        std::printf("show-requested-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
+        std::fflush(stdout);
+    });
+}
+
+// The first frame's time among the start-up steps' debug lines.
+void logFirstFrame(QQuickWindow &window)
+{
+    if (!lcApp().isDebugEnabled())
+        return;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [] { qCDebug(lcApp, "Start: first frame"); },
         Qt::SingleShotConnection);
 }
 
@@ -101,6 +126,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerInformationSwitch(argc, argv))
         return *answered;
+    // The start-up steps leave debug lines (talvik.app.debug=true in
+    // QT_LOGGING_RULES) whose times show where the start goes.
+    qCDebug(lcApp, "Start: main entered");
 
     // 1. The toolkit comes first: everything after it may use the event loop.
     //    A QApplication, because the tray's context menu is a widget.
@@ -110,6 +138,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TALVIK_APPLICATION_VERSION));
     // Closing the window only hides it; the tray's "Quit" ends the process.
     QApplication::setQuitOnLastWindowClosed(false);
+    qCDebug(lcApp, "Start: toolkit ready");
 
     // One client per user: a second start brings the first one's window up.
     SingleInstance instance(QStringLiteral("client"));
@@ -152,6 +181,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: the earlier kill switch could not be taken over: %s\n", error.what());
     }
+    qCDebug(lcApp, "Start: container made, earlier firewall rules removed");
 
     // 3. The switches.
     const LaunchSwitches switches = readLaunchSwitches(QApplication::arguments());
@@ -180,6 +210,7 @@ int main(int argc, char *argv[])
     //    here: it adopts a tunnel an earlier process left running, follows the
     //    plug-in's stages and looks up the public address.
     container.trayService().init(container.vpnServiceProvider());
+    qCDebug(lcApp, "Start: tray and tunnel controller ready");
 
     // 9. The start-up record follows the saved launch preferences (and the
     //    executable's current path).
@@ -192,22 +223,40 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Launch: auto-connect %s, start minimised %s", launch.autoConnect ? "on" : "off",
            launch.startMinimized ? "on" : "off");
 
-    // 11. The user interface root, on this same container.
-    QQmlApplicationEngine engine;
-    QQuickWindow *root = loadUserInterface(engine, container, logWriter);
-    if (!root) {
-        std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
-        return 1;
-    }
-    reportFirstFrameIfAsked(*root);
-
-    // 12. Prepare the window; show it unless the client starts hidden in the
-    //     tray (a window never shown has no taskbar entry); then, with
-    //     auto-connect, resume the last connection a little later.
-    window.attach(root);
-    window.prepare();
-    if (!launch.startMinimized)
+    // 11.–12. The user interface root, on this same container. The holders
+    //         behind it are made now, so the session's restore and the version
+    //         check start at once. The window is prepared and shown unless the
+    //         client starts hidden in the tray (a window never shown has no
+    //         taskbar entry); then the interface is built only when the window
+    //         is first shown, so a client that lives in the tray does not
+    //         carry it. With auto-connect, the last connection is resumed a
+    //         little later.
+    const QmlServices services = qmlServicesOf(container, logWriter);
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    const auto buildInterface = [&engine, &services]() -> QQuickWindow * {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        qCDebug(lcApp, "Start: QML engine made");
+        QQuickWindow *root = loadUserInterface(*engine, services);
+        if (!root) {
+            std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
+            QCoreApplication::exit(1);
+            return nullptr;
+        }
+        reportFirstFrameIfAsked(*root);
+        logFirstFrame(*root);
+        return root;
+    };
+    if (launch.startMinimized) {
+        window.buildOnFirstShow(buildInterface);
+    } else {
+        QQuickWindow *root = buildInterface();
+        if (!root)
+            return 1;
+        window.attach(root);
+        window.prepare();
         window.showAndFocus();
+    }
+    reportShowRequestsIfAsked(instance);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &QuickWindowManager::showAndFocus);
     if (launch.autoConnect) {
         scheduleAutoconnect(*container.platform().clock, &container,

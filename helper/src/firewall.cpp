@@ -48,6 +48,11 @@ void Firewall::add(const QString &name)
 void Firewall::remove(const QString &name)
 {
     requireName(name);
+    // A rule not in force: the table stays as it is and nft is not run. The
+    // client deletes every rule by name before it applies its own, at each
+    // start and each connection; each run of nft costs tens of milliseconds.
+    if (!m_active.contains(name))
+        return;
     QSet<QString> next = m_active;
     next.remove(name);
     apply(next);

@@ -13,7 +13,8 @@ namespace talvik::helper {
 
 // The client's named firewall rules as one nftables table. Adding or
 // deleting a name re-renders the whole table in a fixed order, so the
-// result does not depend on the order of the calls.
+// result does not depend on the order of the calls; deleting a name that is
+// not in force changes nothing.
 class Firewall {
 public:
     using TransportSource = std::function<std::optional<Endpoint>()>;

@@ -4,6 +4,7 @@
 
 #include "api/api_client.h"
 #include "app/app_container.h"
+#include "app/logging/log_categories.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
 #include "models/record_lookup.h"
@@ -116,7 +117,13 @@ void printState(CliIo &io, const VpnState &state, bool json)
 VpnNotifier &initializedController(AppContainer &container)
 {
     VpnNotifier &vpn = container.vpnServiceProvider();
-    cliWaitUntil([&vpn] { return vpn.isInitialized(); });
+    if (!vpn.isInitialized()) {
+        // Waits for the signal rather than polling: a connection starts the
+        // moment the controller is ready.
+        QEventLoop loop;
+        QObject::connect(&vpn, &VpnNotifier::initialized, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return vpn;
 }
 
@@ -124,8 +131,12 @@ VpnNotifier &initializedController(AppContainer &container)
 // removed first, then the controller is made.
 VpnNotifier &startTunnelController(AppContainer &container)
 {
+    qCDebug(lcVpn, "Connect: removing earlier firewall rules");
     talvik::waitFor(container.securityService().removeAll());
-    return initializedController(container);
+    qCDebug(lcVpn, "Connect: starting the tunnel controller");
+    VpnNotifier &vpn = initializedController(container);
+    qCDebug(lcVpn, "Connect: tunnel controller ready");
+    return vpn;
 }
 
 // Runs a task to its end in the background and then calls `done`.
@@ -138,35 +149,20 @@ QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
     done();
 }
 
-// The live list, or the local copy of the last answer when the backend cannot
-// be asked; without a copy the failure goes to the caller.
+// The region or node named on the command line: from the local copy of the
+// last list when it knows the name, so the connection's own request is the
+// first one; a name the copy does not know is looked up in the live list,
+// and a live list that cannot be had is the failure the caller diagnoses.
 std::optional<Region> findRegion(ApiClient &api, const QString &slug)
 {
-    QList<Region> regions;
-    try {
-        regions = talvik::waitFor(api.getRegions());
-    } catch (const std::exception &) {
-        // Without a copy, the backend's failure is the answer.
-        const std::optional<QList<Region>> cached = api.getRegionsCached();
-        if (!cached)
-            throw;
-        regions = *cached;
-    }
-    return findRecord(regions, &Region::slug, slug);
+    return findRecordLocalFirst(api.getRegionsCached(), &Region::slug, slug,
+                                [&api] { return talvik::waitFor(api.getRegions()); });
 }
 
 std::optional<Server> findServer(ApiClient &api, const QString &id)
 {
-    QList<Server> servers;
-    try {
-        servers = talvik::waitFor(api.getServers());
-    } catch (const std::exception &) {
-        const std::optional<QList<Server>> cached = api.getServersCached();
-        if (!cached)
-            throw;
-        servers = *cached;
-    }
-    return findRecord(servers, &Server::id, id);
+    return findRecordLocalFirst(api.getServersCached(), &Server::id, id,
+                                [&api] { return talvik::waitFor(api.getServers()); });
 }
 
 bool hasRememberedTarget(SecureStore &store)
@@ -192,7 +188,9 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
         if (!hasRememberedTarget(*container.platform().secureStore))
             return cliFailure(io, texts.cliErrorNoLastConnection());
     } else if (!command.regionSlug.isEmpty()) {
+        qCDebug(lcVpn, "Connect: looking up the region");
         region = findRegion(container.apiClient(), command.regionSlug);
+        qCDebug(lcVpn, "Connect: region looked up");
         if (!region)
             return cliFailure(io, texts.vpnErrorServerNotFound());
     } else {

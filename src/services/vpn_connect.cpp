@@ -141,6 +141,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             co_return AttemptOutcome::Superseded;
         if (!privateKey || privateKey->isEmpty())
             throw ConnectError("Private key not found");
+        qCDebug(lcVpn, "Attempt: device id and key read");
 
         // Formed once, with the device id known now.
         const QString cacheKey
@@ -189,6 +190,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             credentials = *cached;
             fromCache = true;
         }
+        qCDebug(lcVpn, "Attempt: credentials %s", fromCache ? "from the local copy" : "received");
         if (!fromCache) {
             co_await _writeCachedCreds(cacheKey, credentials);
             if (!self || !isCurrent(generation))
@@ -217,7 +219,9 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             {QStringLiteral("providerBundleIdentifier"), kProviderBundle}};
         startSequence = ++m_startSequence;
         started = true;
+        qCDebug(lcVpn, "Attempt: starting the tunnel");
         co_await m_deps.tunnel.request(start, startArgs);
+        qCDebug(lcVpn, "Attempt: tunnel started");
         if (!self)
             co_return AttemptOutcome::Superseded;
         if (!isCurrent(generation)) {
@@ -246,6 +250,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         // its operations in request order, so a later removal wins.
         ++m_rulesApplications;
         co_await m_deps.security.applyOnConnect();
+        qCDebug(lcVpn, "Attempt: firewall rules applied");
         if (!self)
             co_return AttemptOutcome::Superseded;
         if (!isCurrent(generation)) {

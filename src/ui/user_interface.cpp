@@ -2,6 +2,7 @@
 
 #include "app/app_container.h"
 #include "app/autostart_service.h"
+#include "app/logging/log_categories.h"
 #include "app/main_view/main_view_state.h"
 #include "app/update_check.h"
 #include "app/update_service.h"
@@ -32,8 +33,15 @@ namespace talvik {
 
 namespace {
 
-// Every weight of the typeface, upright and italic, from the resources; the
-// family becomes the application's font, so every text uses it.
+// The faces of the typeface that the interface's texts use: regular,
+// medium, semi-bold, bold and extra-bold, upright. Each file costs start-up
+// time and memory, so the other weights and the italics, which no text asks
+// for, stay in the resources unloaded. The family becomes the application's
+// font, so every text uses it.
+const char *const kTypefaceFiles[] = {"Nunito_400Regular.ttf", "Nunito_500Medium.ttf",
+                                      "Nunito_600SemiBold.ttf", "Nunito_700Bold.ttf",
+                                      "Nunito_800ExtraBold.ttf"};
+
 void loadTypeface()
 {
     static bool loaded = false;
@@ -42,13 +50,14 @@ void loadTypeface()
     loaded = true;
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     QString family;
-    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+    for (const char *file : kTypefaceFiles) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(QLatin1String(file)));
         if (id < 0)
-            qWarning("Could not load the font %s", qPrintable(file));
+            qWarning("Could not load the font %s", file);
         else if (family.isEmpty())
             family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
+    qCDebug(lcApp, "Start: typeface loaded");
     if (family.isEmpty())
         return;
     QFont font = QGuiApplication::font();
@@ -65,7 +74,7 @@ void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
-QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &container, LogWriter &logWriter)
+QmlServices qmlServicesOf(AppContainer &container, LogWriter &logWriter)
 {
     QmlServices services;
     services.auth = &container.authStateProvider();
@@ -86,8 +95,14 @@ QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, AppContainer &con
     services.supportChatUrl = container.platform().deployment.supportChatUrl;
     services.logWriter = &logWriter;
     services.flagImageBaseUrl = container.platform().deployment.flagImageBaseUrl;
+    return services;
+}
+
+QQuickWindow *loadUserInterface(QQmlApplicationEngine &engine, const QmlServices &services)
+{
     prepareUserInterface(engine, services);
     engine.load(QUrl(QStringLiteral("qrc:/Talvik/App/TalvikApp.qml")));
+    qCDebug(lcApp, "Start: interface loaded");
     return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
 }
 

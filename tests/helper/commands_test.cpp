@@ -1,8 +1,14 @@
 #include "connected_networks.h"
+#include "firewall.h"
 #include "net_commands.h"
 #include "nft_ruleset.h"
 
+#include "recording_runner.h"
+#include "tunnel.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace talvik::helper {
 namespace {
@@ -142,6 +148,30 @@ QStringList chainLines(const QString &script, const QString &chain)
     for (QString &l : lines)
         l = l.trimmed();
     return lines;
+}
+
+// Only a change of the rules in force runs nft: deleting a rule that is not
+// in force (as the client does for every rule before it applies its own)
+// leaves the table alone.
+TEST(Firewall, RunsNftOnlyWhenTheRulesInForceChange)
+{
+    test::RecordingRunner runner;
+    Firewall firewall(runner, [] { return std::optional<Endpoint>(); });
+    const auto nftRuns = [&runner] {
+        return std::count_if(runner.commands.cbegin(), runner.commands.cend(),
+                             [](const Command &c) { return c.program == QLatin1String("nft"); });
+    };
+
+    firewall.remove(QStringLiteral("Talvik-KillSwitch"));
+    EXPECT_EQ(nftRuns(), 0);
+    firewall.add(QStringLiteral("Talvik-KillSwitch"));
+    EXPECT_EQ(nftRuns(), 1);
+    firewall.remove(QStringLiteral("Talvik-AllowVPN"));
+    EXPECT_EQ(nftRuns(), 1);
+    firewall.remove(QStringLiteral("Talvik-KillSwitch"));
+    EXPECT_EQ(nftRuns(), 2);
+    EXPECT_TRUE(firewall.active().isEmpty());
+    EXPECT_THROW(firewall.remove(QStringLiteral("Talvik-Unknown")), HelperError) << "names are still checked";
 }
 
 TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)

@@ -1,4 +1,5 @@
 #include "models/model_error.h"
+#include "models/record_lookup.h"
 #include "models/region.h"
 #include "models/server.h"
 #include "models/user.h"
@@ -259,6 +260,62 @@ TEST(Records, ToJsonReadsBackToTheSameRecord)
                                        VersionInfo("2.0.1", std::nullopt, false),
                                        VersionInfo("2.0.1", std::nullopt, false, QString(64, QLatin1Char('e')))})
         EXPECT_EQ(VersionInfo::fromJson(version.toJson()), version);
+}
+
+// A name the local copy knows is taken from it without asking for the live
+// list; any other name is looked up in the live list, and a live list that
+// cannot be had finds nothing.
+TEST(Records, LookupTakesTheLocalCopyFirstAndAsksTheLiveListOnlyWhenItLacksTheName)
+{
+    const auto region = [](const char *slug, const char *name) {
+        QJsonObject json = regionJson();
+        json["slug"] = slug;
+        json["display_name"] = name;
+        return Region::fromJson(json);
+    };
+    const QList<Region> local {region("de", "Germany (copy)"), region("nl", "Netherlands")};
+    const QList<Region> live {region("de", "Germany"), region("fi", "Finland")};
+    struct Case {
+        const char *what;
+        std::optional<QList<Region>> local;
+        const char *wanted;
+        bool liveFails;
+        const char *found; // display name, or nullptr for nothing
+        bool liveAsked;
+        bool liveFailurePassedOn = false;
+    };
+    const Case cases[] = {
+        {"known to the copy", local, "de", false, "Germany (copy)", false},
+        {"known to the copy, backend down", local, "nl", true, "Netherlands", false},
+        {"only in the live list", local, "fi", false, "Finland", true},
+        {"no copy yet", std::nullopt, "de", false, "Germany", true},
+        {"in neither", local, "se", false, nullptr, true},
+        {"not in the copy, backend down", local, "fi", true, nullptr, true, true},
+        {"no copy yet, backend down", std::nullopt, "de", true, nullptr, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool liveAsked = false;
+        const auto fetchLive = [&] {
+            liveAsked = true;
+            if (c.liveFails)
+                throw std::runtime_error("connection refused");
+            return live;
+        };
+        const auto find = [&] {
+            return findRecordLocalFirst(c.local, &Region::slug, QString::fromLatin1(c.wanted), fetchLive);
+        };
+        if (c.liveFailurePassedOn) {
+            EXPECT_THROW(find(), std::runtime_error);
+            continue;
+        }
+        const std::optional<Region> found = find();
+        EXPECT_EQ(liveAsked, c.liveAsked);
+        ASSERT_EQ(found.has_value(), c.found != nullptr);
+        if (found) {
+            EXPECT_EQ(found->displayName(), QString::fromLatin1(c.found));
+        }
+    }
 }
 
 TEST(VersionInfo, ComparesThreeNumbersAfterDroppingEverythingButDigitsAndDots)

@@ -54,6 +54,35 @@ TEST(QuickWindowManager, PrepareGivesTheFramelessStartGeometry)
     EXPECT_LE(std::abs(offset.y()), 1);
 }
 
+// Started hidden in the tray, the window is made by the first show only:
+// hiding or closing before that makes nothing, and later shows reuse it.
+TEST(QuickWindowManager, BuildsTheWindowOnTheFirstShowOnly)
+{
+    QQuickWindow window;
+    int builds = 0;
+    QuickWindowManager manager;
+    manager.buildOnFirstShow([&] {
+        ++builds;
+        return &window;
+    });
+    manager.setPreventClose(true);
+    manager.hide();
+    EXPECT_EQ(builds, 0);
+
+    manager.showAndFocus();
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.size(), QSize(1280, 679)) << "prepared as at a shown start";
+    QSignalSpy requests(&manager, &WindowManager::closeRequested);
+    window.close();
+    EXPECT_EQ(requests.size(), 1) << "the window is attached: close is still prevented";
+
+    manager.hide();
+    manager.showAndFocus();
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST(WidgetSystemTray, MenuEntriesReportTheirKeys)
 {
     WidgetSystemTray tray;

@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <utility>
+
 namespace talvik {
 
 void QuickWindowManager::attach(QQuickWindow *window)
@@ -31,8 +33,17 @@ void QuickWindowManager::prepare()
     m_window->setMinimumSize(kMinimumSize);
 }
 
+void QuickWindowManager::buildOnFirstShow(std::function<QQuickWindow *()> build)
+{
+    m_build = std::move(build);
+}
+
 void QuickWindowManager::showAndFocus()
 {
+    if (!m_window && m_build) {
+        attach(std::exchange(m_build, {})());
+        prepare();
+    }
     if (!m_window)
         return;
     if (m_window->windowStates() & Qt::WindowMinimized)

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QQuickWindow;
 
 namespace talvik {
@@ -18,6 +20,10 @@ public:
     // maximised and minimised states, 1280 × 679 centred on its screen,
     // never smaller than 1100 × 560. The window is not shown.
     void prepare();
+    // Instead of a window attached now: `build` makes it on the first show,
+    // which then attaches and prepares it. A client started hidden in the
+    // tray carries no interface until it is shown.
+    void buildOnFirstShow(std::function<QQuickWindow *()> build);
 
     void showAndFocus() override;
     void hide() override;
@@ -29,6 +35,7 @@ protected:
 
 private:
     QPointer<QQuickWindow> m_window;
+    std::function<QQuickWindow *()> m_build;
     bool m_preventClose = false;
 };
 

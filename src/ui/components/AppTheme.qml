@@ -4,7 +4,8 @@ import QtQuick
 // The one light theme of the client. Screens draw with these values and add
 // their own state colours on top.
 QtObject {
-    // Typeface: every text, all weights 200 to 900, upright and italic.
+    // Typeface of every text. The faces its texts use are loaded at start
+    // (ui/user_interface.cpp); the other weights and the italics ship unloaded.
     readonly property string fontFamily: "Nunito"
 
     // Type sizes in pixels, from the smallest; every text takes one of these.

@@ -12,6 +12,7 @@
 #include "ui/state/tunnel_view.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -33,27 +34,23 @@ namespace talvik {
 
 namespace {
 
-// The faces of the typeface that the interface's texts use: regular,
-// medium, semi-bold, bold and extra-bold, upright. Each file costs start-up
-// time and memory, so the other weights and the italics, which no text asks
-// for, stay in the resources unloaded. The family becomes the application's
-// font, so every text uses it.
-const char *const kTypefaceFiles[] = {"Nunito_400Regular.ttf", "Nunito_500Medium.ttf",
-                                      "Nunito_600SemiBold.ttf", "Nunito_700Bold.ttf",
-                                      "Nunito_800ExtraBold.ttf"};
-
+// Loads the faces of the typeface that the resources carry: regular, medium,
+// semi-bold, bold and extra-bold, upright, the ones the interface's texts use
+// (each file costs start-up time and memory, so no other is shipped). The
+// family becomes the application's font, so every text uses it.
 void loadTypeface()
 {
     static bool loaded = false;
     if (loaded)
         return;
     loaded = true;
-    const QDir fonts(QStringLiteral(":/assets/fonts"));
+    QDirIterator files(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     QString family;
-    for (const char *file : kTypefaceFiles) {
-        const int id = QFontDatabase::addApplicationFont(fonts.filePath(QLatin1String(file)));
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0)
-            qWarning("Could not load the font %s", file);
+            qWarning("Could not load the font %s", qPrintable(file));
         else if (family.isEmpty())
             family = QFontDatabase::applicationFontFamilies(id).value(0);
     }

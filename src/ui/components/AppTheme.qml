@@ -4,8 +4,8 @@ import QtQuick
 // The one light theme of the client. Screens draw with these values and add
 // their own state colours on top.
 QtObject {
-    // Typeface of every text. The faces its texts use are loaded at start
-    // (ui/user_interface.cpp); the other weights and the italics ship unloaded.
+    // Typeface of every text: the weights 400 to 800, upright, are shipped and
+    // loaded at start (ui/user_interface.cpp); no text asks for another face.
     readonly property string fontFamily: "Nunito"
 
     // Type sizes in pixels, from the smallest; every text takes one of these.

@@ -112,29 +112,37 @@ void printState(CliIo &io, const VpnState &state, bool json)
         printStateText(io, state);
 }
 
-// The tunnel controller once made and through its start-up work: a tunnel
-// an earlier process left running has been adopted.
-VpnNotifier &initializedController(AppContainer &container)
+// The tunnel controller once `isDone` says so, waiting for `done` (a signal,
+// not polling: a connection starts the moment the controller is ready).
+template<class Signal>
+VpnNotifier &controllerOnce(AppContainer &container, bool (VpnNotifier::*isDone)() const, Signal done)
 {
     VpnNotifier &vpn = container.vpnServiceProvider();
-    if (!vpn.isInitialized()) {
-        // Waits for the signal rather than polling: a connection starts the
-        // moment the controller is ready.
+    if (!(vpn.*isDone)()) {
         QEventLoop loop;
-        QObject::connect(&vpn, &VpnNotifier::initialized, &loop, &QEventLoop::quit);
+        QObject::connect(&vpn, done, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return vpn;
 }
 
-// The client's start-up steps: firewall rules a crashed run left behind are
-// removed first, then the controller is made.
+// The controller through its whole start-up, the first lookup of the public
+// address included: what status reports.
+VpnNotifier &initializedController(AppContainer &container)
+{
+    return controllerOnce(container, &VpnNotifier::isInitialized, &VpnNotifier::initialized);
+}
+
+// The client's start-up steps before connecting or disconnecting: firewall
+// rules a crashed run left behind are removed first, then a tunnel an
+// earlier process left running is adopted. The first lookup of the public
+// address is not waited for: it says nothing about the tunnel to come.
 VpnNotifier &startTunnelController(AppContainer &container)
 {
     qCDebug(lcVpn, "Connect: removing earlier firewall rules");
     talvik::waitFor(container.securityService().removeAll());
     qCDebug(lcVpn, "Connect: starting the tunnel controller");
-    VpnNotifier &vpn = initializedController(container);
+    VpnNotifier &vpn = controllerOnce(container, &VpnNotifier::isReadyToConnect, &VpnNotifier::readyToConnect);
     qCDebug(lcVpn, "Connect: tunnel controller ready");
     return vpn;
 }

@@ -87,6 +87,9 @@ QCoro::Task<> VpnNotifier::_init()
         co_return;
     m_stageSubscription
         = QObject::connect(&m_deps.tunnel, &TunnelPlugin::stageEvent, this, &VpnNotifier::onStageEvent);
+    emit readyToConnect();
+    if (!self)
+        co_return;
     co_await _fetchIp();
     if (self)
         markInitialized();

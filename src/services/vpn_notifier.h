@@ -108,6 +108,9 @@ public:
     ~VpnNotifier() override;
 
     const VpnState &state() const { return m_state; }
+    // Whether a tunnel left running has been adopted (or found absent) and
+    // the plug-in's stage events are followed: a connection may start.
+    bool isReadyToConnect() const { return static_cast<bool>(m_stageSubscription); }
     // Whether the start-up work (adoption, subscription, first lookup) is done.
     bool isInitialized() const { return m_initialized; }
 
@@ -138,6 +141,7 @@ public:
 
 signals:
     void stateChanged(const talvik::VpnState &previous, const talvik::VpnState &next);
+    void readyToConnect();
     void initialized();
 
 private:

@@ -91,6 +91,19 @@ TEST_F(VpnSession, DisconnectPublishesAtOnceThenCleansUp)
     EXPECT_TRUE(*failed);
 }
 
+TEST_F(VpnSession, IsReadyToConnectBeforeTheFirstAddressLookupAnswers)
+{
+    // A slow echo service must not hold up a connection: the address it
+    // gives says nothing about the tunnel to come.
+    backend.ipLookupDelay = 3s;
+    make();
+    EXPECT_TRUE(notifier->isReadyToConnect());
+    EXPECT_FALSE(notifier->isInitialized());
+    advance(3s);
+    EXPECT_TRUE(notifier->isInitialized());
+    EXPECT_EQ(state().currentIp(), QStringLiteral("198.51.100.7"));
+}
+
 TEST_F(VpnSession, AdoptsARunningTunnelAtStart)
 {
     tunnel.running = true;

@@ -64,6 +64,8 @@ public:
     std::optional<QList<Server>> cachedServers;
     bool listsUnreachable = false;
     QString currentIp = QStringLiteral("198.51.100.7");
+    // How long each address lookup takes to answer.
+    milliseconds ipLookupDelay = 0ms;
     int ipLookups = 0;
     bool probeAnswers = true;
     int probes = 0;
@@ -133,6 +135,8 @@ public:
     QCoro::Task<QString> getCurrentIp() override
     {
         ++ipLookups;
+        if (ipLookupDelay > 0ms)
+            co_await m_clock.sleep(ipLookupDelay);
         const QString answer = currentIp;
         co_return answer;
     }

@@ -2,8 +2,6 @@
 
 #include "platform/firewall.h"
 
-#include <exception>
-
 namespace talvik {
 
 class HelperTunnelPlugin;
@@ -20,8 +18,8 @@ public:
     QCoro::Task<> deleteRule(FirewallRule rule) override;
 
 private:
-    // Logs a failure; nothing for a success.
-    void report(const char *what, const std::exception_ptr &failure);
+    // Logs that the helper is not running, once until a request succeeds.
+    void reportUnavailable();
 
     HelperTunnelPlugin &m_helper;
     // The helper's absence has been logged and nothing has succeeded since.

@@ -5,6 +5,7 @@
 #include "app/logging/log_categories.h"
 
 #include <functional>
+#include <optional>
 
 #include "api/api_client.h"
 #include "api/request_failure.h"
@@ -142,6 +143,9 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         if (!privateKey || privateKey->isEmpty())
             throw ConnectError("Private key not found");
         qCDebug(lcVpn, "Attempt: device id and key read");
+        // The tunnel settings are read from the store while the credentials
+        // are requested: neither waits for the other.
+        QCoro::Task<VpnSettings> settingsRead = m_deps.settings.read();
 
         // Formed once, with the device id known now.
         const QString cacheKey
@@ -191,13 +195,13 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             fromCache = true;
         }
         qCDebug(lcVpn, "Attempt: credentials %s", fromCache ? "from the local copy" : "received");
-        if (!fromCache) {
-            co_await _writeCachedCreds(cacheKey, credentials);
-            if (!self || !isCurrent(generation))
-                co_return AttemptOutcome::Superseded;
-        }
+        // The local copy only serves a later attempt without the network, so
+        // it is written while the tunnel starts (and never fails the attempt).
+        std::optional<QCoro::Task<>> cacheWrite;
+        if (!fromCache)
+            cacheWrite.emplace(_writeCachedCreds(cacheKey, credentials));
 
-        const VpnSettings settings = co_await m_deps.settings.read();
+        const VpnSettings settings = co_await std::move(settingsRead);
         if (!self || !isCurrent(generation))
             co_return AttemptOutcome::Superseded;
         const QString config = buildWgConfig(credentials, *privateKey, settings);
@@ -222,6 +226,8 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         qCDebug(lcVpn, "Attempt: starting the tunnel");
         co_await m_deps.tunnel.request(start, startArgs);
         qCDebug(lcVpn, "Attempt: tunnel started");
+        if (cacheWrite)
+            co_await std::move(*cacheWrite);
         if (!self)
             co_return AttemptOutcome::Superseded;
         if (!isCurrent(generation)) {

@@ -89,11 +89,49 @@ SectionEnd
   Pop $0
 !macroend
 
+; Sets $0 to 1 when ProgramData\Talvik is the client's: owned by the
+; administrators or SYSTEM and no junction or link. Any user may create a
+; folder there first; the client refuses such a folder and so does this
+; installer, which neither runs what it holds nor deletes through it.
+!macro DataFolderTrustedFunction UN
+Function ${UN}DataFolderTrusted
+  StrCpy $0 0
+  System::Call 'kernel32::GetFileAttributesW(w "$APPDATA\Talvik") i .r1'
+  ${If} $1 = -1
+    Return
+  ${EndIf}
+  IntOp $1 $1 & 0x400
+  ${If} $1 <> 0
+    Return
+  ${EndIf}
+  ; GetNamedSecurityInfoW(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, ..., &descriptor)
+  System::Call 'advapi32::GetNamedSecurityInfoW(w "$APPDATA\Talvik", i 1, i 1, *p .r2, p 0, p 0, p 0, *p .r3) i .r1'
+  ${If} $1 <> 0
+    Return
+  ${EndIf}
+  ; WinBuiltinAdministratorsSid (26), WinLocalSystemSid (22)
+  System::Call 'advapi32::IsWellKnownSid(p r2, i 26) i .r1'
+  System::Call 'advapi32::IsWellKnownSid(p r2, i 22) i .r4'
+  System::Call 'kernel32::LocalFree(p r3)'
+  ${If} $1 <> 0
+  ${OrIf} $4 <> 0
+    StrCpy $0 1
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DataFolderTrustedFunction ""
+!insertmacro DataFolderTrustedFunction "un."
+
 ; Puts back the firewall policies that the kill switch saved before it set
 ; outbound traffic to "block". Each line of the file is what follows
-; "netsh advfirewall set"; only lines naming a profile's firewall policy run.
+; "netsh advfirewall set"; only lines naming a profile's firewall policy run,
+; and only from the client's own folder: they run with administrator rights.
 !macro RestoreFirewallPolicyFunction UN
 Function ${UN}RestoreFirewallPolicy
+  Call ${UN}DataFolderTrusted
+  ${If} $0 <> 1
+    Return
+  ${EndIf}
   ClearErrors
   FileOpen $1 "$APPDATA\Talvik\firewall-policy.txt" r
   IfErrors done
@@ -155,15 +193,10 @@ Section "Uninstall"
   DeleteRegValue HKCU "Software\Microsoft\Windows\CurrentVersion\Run" "TalvikVPN"
 
   ; The machine-wide data (the tunnel configuration, the saved policy). A
-  ; junction put there by somebody else is removed itself, never followed.
-  System::Call 'kernel32::GetFileAttributesW(w "$APPDATA\Talvik") i .r0'
-  ${If} $0 <> -1
-    IntOp $1 $0 & 0x400
-    ${If} $1 <> 0
-      RMDir "$APPDATA\Talvik"
-    ${Else}
-      RMDir /r "$APPDATA\Talvik"
-    ${EndIf}
+  ; folder that somebody else put there is not the client's and stays.
+  Call un.DataFolderTrusted
+  ${If} $0 = 1
+    RMDir /r "$APPDATA\Talvik"
   ${EndIf}
 
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kNetsh = QStringLiteral("C:\\Windows\\System32\\netsh.exe");
+const QString kPowerShell = QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
 const QString kTunnelTool = QStringLiteral("C:\\Program Files\\AmneziaWG\\amneziawg.exe");
 
 const QString kBlockTheRest = QStringLiteral("0.0.0.0-1.0.0.0,1.0.0.2-1.1.1.0,1.1.1.2-8.8.4.3,8.8.4.5-8.8.8.7,"
@@ -57,7 +58,9 @@ const QStringList kKillSwitchRules {
     "advfirewall set domainprofile firewallpolicy blockinbound,blockoutbound",
     "advfirewall set privateprofile firewallpolicy allowinbound,blockoutbound",
     "advfirewall set publicprofile firewallpolicy blockinboundalways,blockoutbound",
-    R"(advfirewall firewall add rule name="Talvik-AllowVPN" dir=out action=allow interfacetype=any enable=yes interfacealias=Talvik0)",
+    // netsh cannot name an interface in a rule; PowerShell can.
+    "New-NetFirewallRule -DisplayName 'Talvik-AllowVPN' -Direction Outbound -Action Allow -InterfaceAlias 'Talvik0' "
+    "-Enabled True",
     R"(advfirewall firewall add rule name="Talvik-AllowLoopback" dir=out action=allow remoteip=127.0.0.0/8 enable=yes)",
     R"(advfirewall firewall add rule name="Talvik-AllowDHCP" dir=out action=allow protocol=UDP localport=68 remoteport=67 enable=yes)",
 };
@@ -88,14 +91,22 @@ ProcessResult netshAnswer(const RecordingProcessRunner::Call &call)
 }
 
 // netsh with its full path and the argument text handed over as written,
-// without a window; the texts of the recorded calls.
+// PowerShell with its full path and a command, both without a window; the
+// texts of the recorded calls (PowerShell's command alone).
 QStringList commandLines(const RecordingProcessRunner &runner)
 {
     QStringList lines;
     for (const auto &call : runner.calls()) {
+        EXPECT_TRUE(call.options.hiddenWindow);
+        if (call.program == kPowerShell) {
+            EXPECT_TRUE(call.options.nativeArguments.isEmpty());
+            EXPECT_EQ(call.arguments.mid(0, 3), QStringList({"-NoProfile", "-NonInteractive", "-Command"}));
+            EXPECT_EQ(call.arguments.size(), 4);
+            lines.append(call.arguments.value(3));
+            continue;
+        }
         EXPECT_EQ(call.program, kNetsh);
         EXPECT_TRUE(call.arguments.isEmpty());
-        EXPECT_TRUE(call.options.hiddenWindow);
         lines.append(call.options.nativeArguments);
     }
     return lines;
@@ -126,7 +137,7 @@ struct WindowsFirewall {
     test::FakeFolderSecurity folders;
     MemorySecureStore store;
     RecordingProcessRunner runner;
-    NetshFirewall firewall {runner, kNetsh, kTunnelTool, FirewallPolicyStore(folders, dataFolder)};
+    NetshFirewall firewall {runner, kNetsh, kPowerShell, kTunnelTool, FirewallPolicyStore(folders, dataFolder)};
     SecurityService security {store, firewall};
 };
 

@@ -22,10 +22,11 @@ const QLatin1String kAllButAllowedResolvers(
 
 } // namespace
 
-NetshFirewall::NetshFirewall(ProcessRunner &runner, QString netsh, QString tunnelTool,
+NetshFirewall::NetshFirewall(ProcessRunner &runner, QString netsh, QString powershell, QString tunnelTool,
                              FirewallPolicyStore policies)
     : m_runner(runner)
     , m_netsh(std::move(netsh))
+    , m_powershell(std::move(powershell))
     , m_tunnelTool(std::move(tunnelTool))
     , m_policies(policies)
 {
@@ -37,9 +38,9 @@ QString NetshFirewall::addArguments(FirewallRule rule)
         = QStringLiteral("advfirewall firewall add rule name=\"%1\" dir=out ").arg(firewallRuleName(rule));
     switch (rule) {
     case FirewallRule::KillSwitch:
-        return prefix + QStringLiteral("action=block enable=yes");
     case FirewallRule::AllowVpn:
-        return prefix + QStringLiteral("action=allow interfacetype=any enable=yes interfacealias=Talvik0");
+        // Not added through netsh: see enableKillSwitch and allowTunnelAdapter.
+        return {};
     case FirewallRule::AllowLoopback:
         return prefix + QStringLiteral("action=allow remoteip=127.0.0.0/8 enable=yes");
     case FirewallRule::AllowDhcp:
@@ -54,6 +55,15 @@ QString NetshFirewall::addArguments(FirewallRule rule)
         break;
     }
     return prefix + QStringLiteral("action=allow remoteip=1.1.1.1,8.8.8.8,1.0.0.1,8.8.4.4 enable=yes");
+}
+
+QStringList NetshFirewall::addTunnelAdapterArguments()
+{
+    // netsh's name of a rule is its display name, so netsh deletes it too.
+    return {QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
+            QStringLiteral("New-NetFirewallRule -DisplayName '%1' -Direction Outbound -Action Allow "
+                           "-InterfaceAlias 'Talvik0' -Enabled True")
+                .arg(firewallRuleName(FirewallRule::AllowVpn))};
 }
 
 QString NetshFirewall::deleteArguments(const QString &ruleName)
@@ -98,10 +108,23 @@ QCoro::Task<ProcessResult> NetshFirewall::netsh(QString arguments)
     }
 }
 
+QCoro::Task<> NetshFirewall::allowTunnelAdapter()
+{
+    ProcessOptions options;
+    options.hiddenWindow = true;
+    try {
+        co_await m_runner.run(m_powershell, addTunnelAdapterArguments(), options);
+    } catch (const std::exception &) {
+        // Like netsh: a rule that cannot be added is skipped.
+    }
+}
+
 QCoro::Task<> NetshFirewall::addRule(FirewallRule rule)
 {
     if (rule == FirewallRule::KillSwitch) {
         co_await enableKillSwitch();
+    } else if (rule == FirewallRule::AllowVpn) {
+        co_await allowTunnelAdapter();
     } else {
         const QString arguments = addArguments(rule);
         co_await netsh(arguments);

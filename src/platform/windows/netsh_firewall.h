@@ -26,24 +26,35 @@ struct ProcessResult;
 // crash. The rule name Talvik-KillSwitch is still deleted, for clients that
 // added it as a rule.
 //
+// netsh has no way to name an interface in a rule, so Talvik-AllowVPN, which
+// lets everything through the adapter Talvik0, is added through PowerShell's
+// firewall commands; netsh deletes it by its name like the others. Without
+// it the outbound block would cut the tunnel off.
+//
 // DNS leak protection blocks port 53 to every address but the four allowed
 // resolvers, for the same reason: a block rule covering them would beat the
 // rule that allows them.
 class NetshFirewall final : public Firewall {
 public:
-    // `tunnelTool` is the executable whose traffic carries the tunnel.
-    NetshFirewall(ProcessRunner &runner, QString netsh, QString tunnelTool, FirewallPolicyStore policies);
+    // `tunnelTool` is the executable whose traffic carries the tunnel;
+    // `powershell` the full path of powershell.exe.
+    NetshFirewall(ProcessRunner &runner, QString netsh, QString powershell, QString tunnelTool,
+                  FirewallPolicyStore policies);
 
     QCoro::Task<> addRule(FirewallRule rule) override;
     QCoro::Task<> deleteRule(FirewallRule rule) override;
 
-    // The argument text of one rule's add and delete commands.
+    // The argument text of the netsh command that adds one of the rules
+    // after the first two (the kill switch is a policy, Talvik-AllowVPN a
+    // PowerShell command), and of the command that deletes a rule.
     static QString addArguments(FirewallRule rule);
     static QString deleteArguments(const QString &ruleName);
     // The rule that lets the tunnel service reach its node while outbound
     // traffic is blocked.
     static QString tunnelServiceRuleName();
     static QString addTunnelServiceArguments(const QString &tunnelTool);
+    // PowerShell's arguments that add Talvik-AllowVPN.
+    static QStringList addTunnelAdapterArguments();
     // The policy ("blockinbound,allowoutbound") in the answer of `show
     // <profile> firewallpolicy`, in lower case; empty when there is none.
     static QString firewallPolicy(const QByteArray &output);
@@ -52,9 +63,11 @@ private:
     QCoro::Task<> enableKillSwitch();
     QCoro::Task<> disableKillSwitch();
     QCoro::Task<ProcessResult> netsh(QString arguments);
+    QCoro::Task<> allowTunnelAdapter();
 
     ProcessRunner &m_runner;
     QString m_netsh;
+    QString m_powershell;
     QString m_tunnelTool;
     FirewallPolicyStore m_policies;
 };

@@ -16,8 +16,9 @@ TunnelPlatform systemTunnelPlatform(ProcessRunner &runner)
     TunnelPlatform platform;
     platform.plugin = std::make_unique<ServiceTunnelPlugin>(
         runner, security, ServiceTunnelPlugin::Paths {folders.tunnelTool(), folders.sc(), folders.dataFolder()});
-    platform.firewall = std::make_unique<NetshFirewall>(runner, folders.netsh(), folders.tunnelTool(),
-                                                        FirewallPolicyStore(security, folders.dataFolder()));
+    platform.firewall
+        = std::make_unique<NetshFirewall>(runner, folders.netsh(), folders.powershell(), folders.tunnelTool(),
+                                          FirewallPolicyStore(security, folders.dataFolder()));
     platform.adapterStats = std::make_unique<PowerShellAdapterStats>(runner, folders.powershell());
     return platform;
 }

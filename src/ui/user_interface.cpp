@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QResource>
 #include <QtQml/qqmlextensionplugin.h>
 
 // The QML modules are static plug-ins linked into the program.
@@ -48,7 +49,14 @@ void loadTypeface()
     QString family;
     while (files.hasNext()) {
         const QString file = files.next();
-        const int id = QFontDatabase::addApplicationFont(file);
+        // An uncompressed face is handed over where it lies in the program's
+        // resources: a face loaded by name is read into memory, and read
+        // again by the font engine, for as long as the program runs.
+        const QResource resource(file);
+        const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                               reinterpret_cast<const char *>(resource.data()), resource.size()))
+                           : QFontDatabase::addApplicationFont(file);
         if (id < 0)
             qWarning("Could not load the font %s", qPrintable(file));
         else if (family.isEmpty())

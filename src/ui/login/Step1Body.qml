@@ -34,8 +34,11 @@ Item {
             width: AppTheme.signInIllustrationSize
             height: AppTheme.signInIllustrationSize
             source: "qrc:/assets/images/signin_cat.png"
-            sourceSize.width: 660
-            sourceSize.height: 660
+            // Decoded at the size it is shown in device pixels: the file is
+            // drawn for screens of twice the density, which a plain screen
+            // would otherwise also hold in memory at full size.
+            sourceSize.width: AppTheme.signInIllustrationSize * Screen.devicePixelRatio
+            sourceSize.height: AppTheme.signInIllustrationSize * Screen.devicePixelRatio
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -183,8 +183,9 @@ void Tunnel::waitForAdapter(const Tools &tools)
             socketReady = socketReady || QFileInfo::exists(controlSocket(dir));
         if (adapterExists() && socketReady)
             return;
-        // Also the pause between looks.
-        if (m_daemon->waitForFinished(20))
+        // Also the pause between looks: short, as the adapter usually
+        // appears within a few milliseconds and the tunnel's set-up waits.
+        if (m_daemon->waitForFinished(2))
             throw HelperError(QStringLiteral("%1 ended before the adapter was up").arg(tools.daemon).toStdString());
     }
     throw HelperError(QStringLiteral("%1 did not create the adapter %2").arg(tools.daemon, kAdapterName).toStdString());

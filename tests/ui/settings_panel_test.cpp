@@ -196,7 +196,8 @@ TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
 class SettingsPanelWithOffer : public SettingsPanelScreen {
 protected:
     SettingsPanelWithOffer()
-        : SettingsPanelScreen(panelScene, VersionInfo(QStringLiteral("9.0.0 <b>beta</b>"), std::nullopt, false))
+        : SettingsPanelScreen(panelScene,
+                              VersionInfo(QStringLiteral("9.0.0 <b>beta</b>"), std::nullopt, false))
     {
     }
 };
@@ -215,10 +216,12 @@ TEST_F(SettingsPanelWithOffer, TheOfferedReleaseIsShownAsPlainText)
 
     int shown = 0;
     for (QQuickItem *text : item(QStringLiteral("updateCard"))->findChildren<QQuickItem *>()) {
-        if (!text->inherits("QQuickText") || !text->property("text").toString().contains(QLatin1String("<b>beta</b>")))
+        if (!text->inherits("QQuickText")
+            || !text->property("text").toString().contains(QLatin1String("<b>beta</b>")))
             continue;
         ++shown;
-        EXPECT_EQ(text->property("textFormat").toInt(), int(Qt::PlainText)) << text->property("text").toString().toStdString();
+        EXPECT_EQ(text->property("textFormat").toInt(), int(Qt::PlainText))
+            << text->property("text").toString().toStdString();
     }
     EXPECT_EQ(shown, 1);
 }

@@ -81,8 +81,7 @@ TEST(WindowEdges, TheBorderResizesItsSidesAndAMaximisedWindowHasNone)
         {{w / 2, h / 2}, {}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(sidesAt(edges, c.point), c.sides.toInt())
-            << "at " << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(sidesAt(edges, c.point), c.sides.toInt()) << "at " << c.point.x() << "," << c.point.y();
     }
 
     window->showMaximized();

@@ -354,6 +354,10 @@ QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered(quint64 generation)
     if (id.isEmpty())
         throw ConnectError(l10n().vpnErrorNoDeviceId().toStdString());
     co_await m_deps.auth.saveDeviceId(id);
+    // The services are reached through the controller, which may have gone
+    // meanwhile (the client is closing).
+    if (!self)
+        co_return QString();
     co_await m_deps.auth.savePrivateKey(privateKey);
     co_return id;
 }

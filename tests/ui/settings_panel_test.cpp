@@ -1,3 +1,4 @@
+#include "app/update_check.h"
 #include "app/wait_for.h"
 #include "fake_main_view.h"
 #include "fake_shell.h"
@@ -81,9 +82,12 @@ TEST(SettingsPanelRules, SignOutAndTheOutsideLinks)
 // The panel over the fake shell's services, with outside links recorded.
 class SettingsPanelScreen : public ::testing::Test {
 protected:
-    explicit SettingsPanelScreen(const QByteArray &scene = panelScene)
+    // With `offered`, the version check finds that release at once; without,
+    // it never ends.
+    explicit SettingsPanelScreen(const QByteArray &scene = panelScene,
+                                 const std::optional<VersionInfo> &offered = std::nullopt)
         : shell(FakeShell::processWide())
-        , check(shell.checkThatNeverEnds())
+        , check(offered ? shell.checkFinding(*offered) : shell.checkThatNeverEnds())
         , mainView(shell.clock())
     {
         AppContainer &container = shell.container();
@@ -186,6 +190,40 @@ TEST_F(SettingsPanelScreen, TheKillSwitchRowIsOneFocusStopThatReadsAsACheckBox)
     const bool stored = talvik::waitFor(shell.container().securityService().killSwitchEnabled());
     EXPECT_EQ(stored, !before);
     talvik::waitFor(shell.container().securityService().setKillSwitch(false));
+}
+
+// The backend names a newer release whose name holds markup.
+class SettingsPanelWithOffer : public SettingsPanelScreen {
+protected:
+    SettingsPanelWithOffer()
+        : SettingsPanelScreen(panelScene,
+                              VersionInfo(QStringLiteral("9.0.0 <b>beta</b>"), std::nullopt, false))
+    {
+    }
+};
+
+// The backend's texts are shown as they are, never as rich text: the update
+// card names the release with its markup written out.
+TEST_F(SettingsPanelWithOffer, TheOfferedReleaseIsShownAsPlainText)
+{
+    ASSERT_NE(window, nullptr);
+    check->ensureStarted();
+    mainView.state().settingsIndexProvider().setValue(MainViewState::AboutPage);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *card = item(QStringLiteral("updateCard"));
+        return card && card->isVisible();
+    }));
+
+    int shown = 0;
+    for (QQuickItem *text : item(QStringLiteral("updateCard"))->findChildren<QQuickItem *>()) {
+        if (!text->inherits("QQuickText")
+            || !text->property("text").toString().contains(QLatin1String("<b>beta</b>")))
+            continue;
+        ++shown;
+        EXPECT_EQ(text->property("textFormat").toInt(), int(Qt::PlainText))
+            << text->property("text").toString().toStdString();
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 // The whole main screen: the panel comes and goes with the settings tab.

@@ -42,6 +42,8 @@ Page {
             Text {
                 width: parent.width
                 text: vm.offer
+                // The release name is the backend's text.
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: AppTheme.text
                 font.pixelSize: AppTheme.textBodyLarge

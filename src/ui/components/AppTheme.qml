@@ -87,6 +87,10 @@ QtObject {
     readonly property int focusRingWidth: 2
     readonly property int focusRingGap: 3
 
+    // Tooltips: light text on the ink colour.
+    readonly property color tooltipFill: ink
+    readonly property color tooltipText: "#FFFFFF"
+
     // Success: a finished step, a check badge, "Up to date".
     readonly property color success: "#18C37E"
     // A pale teal face behind icons and the step label.

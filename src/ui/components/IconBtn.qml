@@ -59,9 +59,23 @@ Item {
         onClicked: button.tapped()
     }
 
-    ToolTip.visible: tooltip !== "" && area.containsMouse
-    ToolTip.text: tooltip
-    ToolTip.delay: 400
+    ToolTip {
+        id: hint
+        visible: button.tooltip !== "" && area.containsMouse
+        text: button.tooltip
+        delay: 400
+        padding: 6
+        contentItem: Text {
+            text: hint.text
+            textFormat: Text.PlainText
+            color: AppTheme.tooltipText
+            font.pixelSize: AppTheme.textSmall
+        }
+        background: Rectangle {
+            color: AppTheme.tooltipFill
+            radius: 6
+        }
+    }
 
     FocusRing {
         cornerRadius: 10

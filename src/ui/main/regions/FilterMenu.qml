@@ -36,6 +36,9 @@ Menu {
 
         implicitHeight: 40
         leftPadding: 12
+        // The mark in the row says whether the filter is on; the style's own
+        // check would be drawn over it.
+        indicator: null
         contentItem: Row {
             spacing: 10
             Item {

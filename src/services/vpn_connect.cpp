@@ -137,14 +137,11 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         QString deviceId = co_await _ensureDeviceRegistered(generation);
         if (!self || !isCurrent(generation))
             co_return AttemptOutcome::Superseded;
-        std::optional<QString> privateKey = co_await m_deps.auth.privateKey();
-        if (!self || !isCurrent(generation))
-            co_return AttemptOutcome::Superseded;
-        if (!privateKey || privateKey->isEmpty())
-            throw ConnectError("Private key not found");
-        qCDebug(lcVpn, "Attempt: device id and key read");
-        // The tunnel settings are read from the store while the credentials
-        // are requested: neither waits for the other.
+        qCDebug(lcVpn, "Attempt: device id read");
+        // The private key and the tunnel settings only go into the tunnel's
+        // configuration, so they are read from the store while the
+        // credentials are requested: neither waits for the other.
+        QCoro::Task<std::optional<QString>> keyRead = m_deps.auth.privateKey();
         QCoro::Task<VpnSettings> settingsRead = m_deps.settings.read();
 
         // Formed once, with the device id known now.
@@ -167,6 +164,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             co_return AttemptOutcome::Superseded;
 
         bool fromCache = false;
+        std::optional<QString> privateKey;
         if (deviceUnknown) {
             // The backend no longer knows this device: register anew, once.
             co_await m_deps.auth.clearDeviceData();
@@ -175,6 +173,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             deviceId = co_await _ensureDeviceRegistered(generation);
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
+            // The key read before belonged to the forgotten registration.
             privateKey = co_await m_deps.auth.privateKey();
             if (!self || !isCurrent(generation))
                 co_return AttemptOutcome::Superseded;
@@ -193,6 +192,13 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
                 std::rethrow_exception(requestFailure);
             credentials = *cached;
             fromCache = true;
+        }
+        if (!deviceUnknown) {
+            privateKey = co_await std::move(keyRead);
+            if (!self || !isCurrent(generation))
+                co_return AttemptOutcome::Superseded;
+            if (!privateKey || privateKey->isEmpty())
+                throw ConnectError("Private key not found");
         }
         qCDebug(lcVpn, "Attempt: credentials %s", fromCache ? "from the local copy" : "received");
         // The local copy only serves a later attempt without the network, so

@@ -27,8 +27,8 @@ public:
 
     // Shows the icon from an image file (a resource path is fine).
     virtual void setIcon(const QString &path) = 0;
-    // Shows a monochrome glyph (its alpha is the shape) in a colour that
-    // stands out on the panel.
+    // Shows a monochrome glyph from a PNG file (its alpha is the shape) in a
+    // colour that stands out on the panel.
     virtual void setMonochromeIcon(const QString &glyphPath) = 0;
     virtual void setToolTip(const QString &text) = 0;
     virtual void setMenu(const QList<TrayMenuItem> &items) = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace talvik {
@@ -38,7 +39,11 @@ void WidgetSystemTray::setMonochromeIcon(const QString &glyphPath)
 {
     if (m_glyph.isNull())
         qApp->installEventFilter(this);
-    m_glyph = QImage(glyphPath);
+    // Read as the PNG it is: finding the format out would load every image
+    // plug-in, before the window's first frame.
+    QImageReader reader(glyphPath, "png");
+    reader.setAutoDetectImageFormat(false);
+    m_glyph = reader.read();
     applyGlyph();
     if (m_icon)
         m_icon->show();

@@ -17,7 +17,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QResource>
 #include <QtQml/qqmlextensionplugin.h>
@@ -71,24 +70,10 @@ void loadTypeface()
     QGuiApplication::setFont(font);
 }
 
-// The controls take their look from the theme on every platform, so they use
-// the plain control style: a platform's own style would draw under the
-// theme's looks (and objects to their customisation on Windows), and loading it and the
-// style it builds on costs start-up time for nothing.
-void usePlainControlStyle()
-{
-    static bool chosen = false;
-    if (chosen)
-        return;
-    chosen = true;
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-}
-
 } // namespace
 
 void prepareUserInterface(QQmlEngine &engine, const QmlServices &services)
 {
-    usePlainControlStyle();
     loadTypeface();
     setQmlServices(services);
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -149,9 +149,6 @@ QtObject {
     readonly property int textFieldBorderWidth: 1
     readonly property int textFieldFocusedBorderWidth: 2
 
-    // Theme changes animate over this long.
-    readonly property int themeChangeDuration: 200
-
     // The headline used for the product name.
     readonly property int headlineFontSize: 28
     readonly property int headlineFontWeight: Font.Bold
@@ -170,6 +167,8 @@ QtObject {
     readonly property color noticeText: "#8A6300"
     readonly property color avatarFill: "#F59E0B"
     readonly property string monospaceFamily: "monospace"
+    // The settings panel's line icons in rows and buttons.
+    readonly property int settingsIconSize: 18
     // Shading of drawn volumes (shadows and glare), used through tint().
     readonly property color shade: "#000000"
     readonly property color gloss: "#FFFFFF"

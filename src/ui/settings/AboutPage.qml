@@ -22,7 +22,7 @@ Page {
         color: AppTheme.tint(AppTheme.primary, 0.08)
         border.color: AppTheme.tint(AppTheme.primary, 0.5)
 
-        SettingsIcon {
+        LineIcon {
             id: updateIcon
             anchors.left: parent.left
             anchors.leftMargin: 18
@@ -99,8 +99,9 @@ Page {
             objectName: "settings-website"
             implicitHeight: 42
             text: vm.webSiteDomain
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "globe"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.primary
             }
             onClicked: vm.openWebSite()
@@ -109,8 +110,9 @@ Page {
             objectName: "settings-check-updates"
             implicitHeight: 42
             text: qsTrId("settings_check_updates")
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "refresh"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.primary
             }
             onClicked: vm.checkForUpdates()

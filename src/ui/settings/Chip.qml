@@ -45,10 +45,10 @@ Rectangle {
             Keys.onEnterPressed: chip.remove()
             Keys.onSpacePressed: chip.remove()
 
-            SettingsIcon {
+            LineIcon {
                 anchors.centerIn: parent
-                name: "close"
-                size: 14
+                name: "cross"
+                size: 12
                 color: AppTheme.textSecondary
             }
             MouseArea {

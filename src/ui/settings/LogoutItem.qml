@@ -25,9 +25,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
-        SettingsIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "logout"
+            size: AppTheme.settingsIconSize
             color: AppTheme.error
         }
         Text {

@@ -40,7 +40,7 @@ Rectangle {
         Accessible.ignored: true
     }
 
-    SettingsIcon {
+    LineIcon {
         id: mark
         visible: item.external
         anchors.right: parent.right

@@ -11,12 +11,13 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: hint.text
 
-    SettingsIcon {
+    LineIcon {
         id: mark
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         name: "info"
+        size: AppTheme.settingsIconSize
         color: AppTheme.noticeText
     }
     Text {

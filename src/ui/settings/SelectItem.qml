@@ -76,7 +76,7 @@ Item {
             elide: Text.ElideRight
         }
 
-        indicator: SettingsIcon {
+        indicator: LineIcon {
             x: box.width - width - 12
             y: (box.height - height) / 2
             name: "chevronDown"

@@ -124,7 +124,7 @@ Page {
                 Accessible.name: qsTrId("settings_split_clear")
                 onTapped: vm.clear()
 
-                SettingsIcon {
+                LineIcon {
                     anchors.centerIn: parent
                     name: "bin"
                     size: 20

@@ -55,7 +55,7 @@ Column {
     Row {
         spacing: 6
 
-        DashIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             size: 14
             name: quality.iconName

@@ -63,7 +63,7 @@ Item {
             readonly property color tint: row.on ? AppTheme.accent : AppTheme.featureOff
             color: AppTheme.tint(tint, 0.12)
 
-            DashIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 size: 20
                 name: row.icon

@@ -50,7 +50,7 @@ Rectangle {
             FeatureItem {
                 objectName: "feature-killswitch"
                 width: parent.width
-                icon: "lockClosed"
+                icon: "lock"
                 title: qsTrId("features_kill_switch")
                 status: featuresModel.killSwitchStatus
                 on: featuresModel.killSwitch

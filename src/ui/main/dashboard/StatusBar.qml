@@ -21,7 +21,7 @@ Item {
             return AppTheme.disconnected;
         }
     }
-    readonly property string iconName: model.status === DashboardModel.Connected ? "lockClosed"
+    readonly property string iconName: model.status === DashboardModel.Connected ? "lock"
                                      : model.status === DashboardModel.Connecting ? "lockClock" : "lockOpen"
 
     implicitHeight: 52
@@ -36,7 +36,7 @@ Item {
             radius: 26
             color: AppTheme.tint(bar.stateColor, 0.12)
 
-            DashIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 size: 26
                 name: bar.iconName

@@ -23,7 +23,7 @@ Row {
         radius: 12
         color: AppTheme.tint(stat.iconColor, 0.12)
 
-        DashIcon {
+        LineIcon {
             anchors.centerIn: parent
             size: 20
             name: stat.icon

@@ -24,6 +24,17 @@ QtObject {
     readonly property int textHeadline: 26 // page headlines
     readonly property int textDisplay: 32 // the sign-in greeting
 
+    // Corner radii in pixels, from the smallest; a rounded shape takes one of
+    // these (cards take cardRadius, round and pill shapes half their height).
+    readonly property int cornerTiny: 4 // links and window buttons
+    readonly property int cornerFlag: 5 // flags in region rows
+    readonly property int cornerSmall: 8 // menu entries, snack bar, small rings
+    readonly property int cornerMedium: 10 // icon buttons, settings entries
+    readonly property int cornerLarge: 12 // rows, tiles, menus, setting cards
+    readonly property int cornerXLarge: 14 // search field, the fastest tile
+    readonly property int cornerPanel: 20 // the regions and features panels
+    readonly property int cornerTile: 24 // the splash screens' product tile
+
     readonly property color primary: "#4FBCB6"
     readonly property color textOnPrimary: "#FFFFFF"
     readonly property color secondary: "#3AA39D"

@@ -18,7 +18,7 @@ Page {
         width: parent.width
         visible: vm.offer.length > 0
         height: vm.offer.length > 0 ? 84 : 0
-        radius: 14
+        radius: AppTheme.cornerXLarge
         color: AppTheme.tint(AppTheme.primary, 0.08)
         border.color: AppTheme.tint(AppTheme.primary, 0.5)
 
@@ -63,7 +63,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             width: 130
             implicitHeight: 44
-            radius: 22
+            radius: height / 2
             text: qsTrId("settings_update_button")
             Accessible.description: vm.offer
             onClicked: vm.installUpdate()

@@ -8,7 +8,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: 42
-    radius: 10
+    radius: AppTheme.cornerMedium
     color: area.containsMouse ? AppTheme.tint(AppTheme.error, 0.08) : "transparent"
 
     activeFocusOnTab: true

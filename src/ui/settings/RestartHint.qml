@@ -4,7 +4,7 @@ import Talvik.Components
 // The amber notice that a change applies at the next connection.
 Rectangle {
     implicitHeight: hint.implicitHeight + 24
-    radius: 10
+    radius: AppTheme.cornerMedium
     color: AppTheme.noticeFill
     border.color: AppTheme.noticeBorder
     border.width: 1

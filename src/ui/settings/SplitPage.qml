@@ -147,7 +147,7 @@ Page {
 
                 width: parent.width
                 height: 72
-                radius: 12
+                radius: AppTheme.cornerLarge
                 color: AppTheme.cardFill
                 border.color: AppTheme.border
 

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: 340
     implicitHeight: rows.implicitHeight + 16
-    radius: 20
+    radius: AppTheme.cornerPanel
     color: AppTheme.mainCard
     border.color: AppTheme.border
     border.width: AppTheme.cardBorderWidth

@@ -33,7 +33,7 @@ Item {
         Rectangle {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 52
-            radius: 26
+            radius: height / 2
             color: AppTheme.tint(bar.stateColor, 0.12)
 
             LineIcon {

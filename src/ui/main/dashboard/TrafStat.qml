@@ -20,7 +20,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
-        radius: 12
+        radius: AppTheme.cornerLarge
         color: AppTheme.tint(stat.iconColor, 0.12)
 
         LineIcon {

@@ -27,7 +27,7 @@ Item {
                 anchors.bottom: parent.bottom
                 width: 4
                 height: modelData
-                radius: 1
+                radius: width / 4
                 color: index < bars.lit ? bars.litColor : AppTheme.tint(AppTheme.unlitBar, 0.25)
 
                 Behavior on color {

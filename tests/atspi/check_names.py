@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads every screen a rendering tool shows, as a screen reader reads it, and
 fails on any control a person acts on (button, link, field, switch, list row,
-tab, menu item...) that has no accessible name, and on any control the tool
-reports as reachable by the pointer only (not on the accessibility tree).
+tab, menu item...) that has no accessible name, or a text id in place of its
+text in that language, and on any control the tool reports as reachable by
+the pointer only (not on the accessibility tree).
 
 The tool (talvik-screens, talvik-login-screens) renders each screen in English
 and in Russian; with TALVIK_SCREENS_PAUSE set it keeps each one shown until it
@@ -12,20 +13,27 @@ gets a line on its standard input. Run under with_accessibility_bus.sh:
 """
 
 import os
+import re
 import subprocess
 import sys
 
 import atspi_driver as driver
 
 
+# A text id that has no text in the language shown ("settings_keepalive").
+TEXT_ID = re.compile(r"^[a-z0-9]+(_[a-z0-9]+)+$")
+
+
 def read_screen(app):
-    """The number of controls shown, and the paths of those without a name."""
+    """The number of controls shown, and the paths of those without a name
+    (none, or a text id in place of a text)."""
     controls, unnamed = 0, []
     for accessible, path in driver.shown_tree(app):
         if accessible.getRole() not in driver.INTERACTIVE_ROLES:
             continue
         controls += 1
-        if not accessible.name.strip():
+        name = accessible.name.strip()
+        if not name or TEXT_ID.match(name):
             unnamed.append(" > ".join(path))
     return controls, unnamed
 

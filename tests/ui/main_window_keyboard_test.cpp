@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace talvik;
 using namespace talvik::screens;
 
@@ -333,6 +335,74 @@ TEST_F(MainWindowKeyboard, EscapeClosesADropDownWithoutAChoice)
     EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }));
     EXPECT_EQ(box->property("currentIndex").toInt(), before);
     EXPECT_EQ(focusOwner(window), "settings-keepalive");
+}
+
+// Tab goes round the whole window in reading order on the regions tab and on
+// the settings tab: the rail, then the regions panel (its header, the search,
+// the fastest tile, the list as one stop, show-all) and the dashboard with its
+// features, or the settings' entries, their links and the page's controls;
+// then the title bar, and round to the rail again. Shift+Tab goes the same
+// way back, and every stop is a control with a stable name.
+TEST_F(MainWindowKeyboard, TabGoesRoundTheWindowInReadingOrderAndShiftTabBack)
+{
+    ASSERT_NE(window, nullptr);
+    // The focus stops from the first rail entry until the focus is back there.
+    const auto round = [this](bool backwards) {
+        focus(QStringLiteral("rail-regions"));
+        std::vector<std::string> stops;
+        for (int i = 0; i < 80; ++i) {
+            key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            const std::string owner = focusOwner(window);
+            if (owner == "rail-regions")
+                return stops;
+            stops.push_back(owner);
+        }
+        ADD_FAILURE() << "Tab never came back to the first rail entry";
+        return stops;
+    };
+    // The areas in reading order, each by the names of its controls.
+    const std::pair<MainViewState::NavTab, std::vector<QRegularExpression>> tabs[] = {
+        {MainViewState::RegionsTab,
+         {QRegularExpression(QStringLiteral("^rail-")), QRegularExpression(QStringLiteral("^regions-(sort|filter|refresh)$")),
+          QRegularExpression(QStringLiteral("^regions-search$")), QRegularExpression(QStringLiteral("^region-fastest$")),
+          QRegularExpression(QStringLiteral("^region-(star-)?[a-z]+-[a-z]+$")),
+          QRegularExpression(QStringLiteral("^regions-show-all$")), QRegularExpression(QStringLiteral("^dashboard-")),
+          QRegularExpression(QStringLiteral("^feature-")), QRegularExpression(QStringLiteral("^(update|titlebar)-"))}},
+        {MainViewState::SettingsTab,
+         {QRegularExpression(QStringLiteral("^rail-")), QRegularExpression(QStringLiteral("^settings-nav-")),
+          QRegularExpression(QStringLiteral("^settings-(link-|logout)")),
+          QRegularExpression(QStringLiteral("^settings-(?!nav-|link-|logout)")),
+          QRegularExpression(QStringLiteral("^(update|titlebar)-"))}},
+    };
+    for (const auto &[tab, areas] : tabs) {
+        showTab(tab);
+        QTest::qWait(50);
+        const std::vector<std::string> forward = round(false);
+        std::vector<std::string> backward = round(true);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, forward) << "tab " << tab;
+
+        // Each area is met in its turn, none skipped, none come back to.
+        std::string seen;
+        size_t area = 0;
+        std::vector<int> stopsIn(areas.size());
+        for (const std::string &stop : forward) {
+            seen += stop + ' ';
+            const QString name = QString::fromStdString(stop);
+            while (area < areas.size() && !areas[area].match(name).hasMatch())
+                ++area;
+            ASSERT_LT(area, areas.size()) << "tab " << tab << ": " << stop << " out of order after " << seen;
+            ++stopsIn[area];
+        }
+        EXPECT_EQ(std::count(stopsIn.begin(), stopsIn.end(), 0), 0) << "tab " << tab << " missed an area: " << seen;
+    }
+    // The list is one stop: only one region row and its star among them.
+    showTab(MainViewState::RegionsTab);
+    QTest::qWait(50);
+    const std::vector<std::string> stops = round(false);
+    EXPECT_EQ(std::count_if(stops.begin(), stops.end(),
+                            [](const std::string &stop) { return stop.rfind("region-star-", 0) == 0; }),
+              1);
 }
 
 // Every control of the regions panel, the dashboard, the rail and each

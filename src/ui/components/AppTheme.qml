@@ -24,6 +24,17 @@ QtObject {
     readonly property int textHeadline: 26 // page headlines
     readonly property int textDisplay: 32 // the sign-in greeting
 
+    // Corner radii in pixels, from the smallest; a rounded shape takes one of
+    // these (cards take cardRadius, round and pill shapes half their height).
+    readonly property int cornerTiny: 4 // links and window buttons
+    readonly property int cornerFlag: 5 // flags in region rows
+    readonly property int cornerSmall: 8 // menu entries, snack bar, small rings
+    readonly property int cornerMedium: 10 // icon buttons, settings entries
+    readonly property int cornerLarge: 12 // rows, tiles, menus, setting cards
+    readonly property int cornerXLarge: 14 // search field, the fastest tile
+    readonly property int cornerPanel: 20 // the regions and features panels
+    readonly property int cornerTile: 24 // the splash screens' product tile
+
     readonly property color primary: "#4FBCB6"
     readonly property color textOnPrimary: "#FFFFFF"
     readonly property color secondary: "#3AA39D"
@@ -153,9 +164,6 @@ QtObject {
     readonly property int textFieldBorderWidth: 1
     readonly property int textFieldFocusedBorderWidth: 2
 
-    // Theme changes animate over this long.
-    readonly property int themeChangeDuration: 200
-
     // The headline used for the product name.
     readonly property int headlineFontSize: 28
     readonly property int headlineFontWeight: Font.Bold
@@ -174,6 +182,8 @@ QtObject {
     readonly property color noticeText: "#8A6300"
     readonly property color avatarFill: "#F59E0B"
     readonly property string monospaceFamily: "monospace"
+    // The settings panel's line icons in rows and buttons.
+    readonly property int settingsIconSize: 18
     // Shading of drawn volumes (shadows and glare), used through tint().
     readonly property color shade: "#000000"
     readonly property color gloss: "#FFFFFF"

@@ -4,7 +4,7 @@ import QtQuick
 // active focus. Place it as the last child of a control; `cornerRadius` is
 // the control's own corner radius.
 Rectangle {
-    property real cornerRadius: 8
+    property real cornerRadius: AppTheme.cornerSmall
 
     anchors.fill: parent
     anchors.margins: -AppTheme.focusRingGap

@@ -32,7 +32,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 10
+        radius: AppTheme.cornerMedium
         scale: area.pressed ? 0.92 : 1
         color: button.active ? AppTheme.tint(AppTheme.accent, 0.12)
                              : area.containsMouse ? AppTheme.tint(AppTheme.ink, 0.05) : "transparent"
@@ -78,6 +78,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 10
+        cornerRadius: AppTheme.cornerMedium
     }
 }

@@ -4,8 +4,10 @@ import QtQuick.Shapes
 // A stroked line icon drawn on a 24-unit grid and scaled to `size`. The
 // shapes are this product's own: window buttons, update and refresh arrows,
 // a check in a circle, the shield of the product mark, the main window's
-// rail, header and status symbols, and the sign-in screen's symbols. An
-// icon says nothing to a screen reader: the control around it is named.
+// rail, header and status symbols, the dashboard's locks, traffic arrows,
+// quality and feature symbols, the settings panel's symbols, and the sign-in
+// screen's symbols. An icon says nothing to a screen reader: the control
+// around it is named.
 Item {
     id: icon
 
@@ -41,7 +43,25 @@ Item {
             "dots": "M6 12 H6.01 M12 12 H12.01 M18 12 H18.01",
             "clipboard": "M9 3.5 H15 V6.5 H9 Z M9 5 H7 A1 1 0 0 0 6 6 V20 A1 1 0 0 0 7 21 H17 A1 1 0 0 0 18 20 V6 A1 1 0 0 0 17 5 H15",
             "errorCircle": "M12 3 A9 9 0 1 1 11.99 3 Z M12 7.5 V13 M12 16.5 H12.01",
-            "arrowRight": "M5 12 H19 M13 6 L19 12 L13 18"
+            "arrowRight": "M5 12 H19 M13 6 L19 12 L13 18",
+            "arrowDown": "M12 4 V20 M6 14 L12 20 L18 14",
+            "arrowUp": "M12 20 V4 M6 10 L12 4 L18 10",
+            "lockOpen": "M6 11 H18 V20.5 H6 Z M8.5 11 V8 A3.5 3.5 0 0 1 15.3 6.8",
+            "lockClock": "M4 11 H14 V20 H4 Z M6.5 11 V8 A2.5 2.5 0 0 1 11.5 8 V11 "
+                         + "M18 12 A4 4 0 1 1 17.99 12 Z M18 14 V16 H19.5",
+            "timer": "M12 5.5 A7.5 7.5 0 1 1 11.99 5.5 Z M12 9.5 V13 L14.5 14.5 M9.5 2.5 H14.5",
+            "signal1": "M6 19 V15",
+            "signal2": "M6 19 V15 M12 19 V10",
+            "signal3": "M6 19 V15 M12 19 V10 M18 19 V5",
+            "cycle": "M19.5 12 A7.5 7.5 0 0 1 6.2 16.8 M4.5 12 A7.5 7.5 0 0 1 17.8 7.2 "
+                     + "M18 3 V7.2 H13.8 M6 21 V16.8 H10.2",
+            "fork": "M12 21 V13 L6 7 M12 13 L18 7 M6 4 V7.5 H9.5 M18 4 V7.5 H14.5",
+            "openInNew": "M14 4 H20 V10 M20 4 L11 13 M18 14 V19 A1 1 0 0 1 17 20 H5 A1 1 0 0 1 4 19 V7 A1 1 0 0 1 5 6 H10",
+            "logout": "M9 20 H5 A1 1 0 0 1 4 19 V5 A1 1 0 0 1 5 4 H9 M16 16 L20 12 L16 8 M20 12 H9",
+            "info": "M12 3 A9 9 0 1 1 11.99 3 Z M12 11 V16.5 M12 7.5 H12.01",
+            "folder": "M3.5 6.5 A1 1 0 0 1 4.5 5.5 H9.5 L11.5 7.5 H19.5 A1 1 0 0 1 20.5 8.5 V18 A1 1 0 0 1 19.5 19 H4.5 A1 1 0 0 1 3.5 18 Z",
+            "bin": "M4 7 H20 M10 3.5 H14 M6.5 7 L7.5 20 H16.5 L17.5 7 M10 11 V16 M14 11 V16",
+            "chevronDown": "M6 9 L12 15 L18 9"
         })
 
     implicitWidth: size

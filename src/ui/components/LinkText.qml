@@ -33,6 +33,6 @@ Text {
     }
 
     FocusRing {
-        cornerRadius: 4
+        cornerRadius: AppTheme.cornerTiny
     }
 }

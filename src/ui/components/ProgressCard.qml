@@ -69,7 +69,7 @@ Rectangle {
                 id: track
                 width: parent.width
                 height: 6
-                radius: 3
+                radius: height / 2
                 color: AppTheme.border
                 clip: true
 

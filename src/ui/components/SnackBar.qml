@@ -25,7 +25,7 @@ Rectangle {
     objectName: "snack-bar"
     visible: false
     color: AppTheme.error
-    radius: 8
+    radius: AppTheme.cornerSmall
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     implicitHeight: message.implicitHeight + 28
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined

@@ -27,7 +27,7 @@ Rectangle {
         Rectangle {
             width: 36
             height: 36
-            radius: 18
+            radius: height / 2
             color: AppTheme.accentPale
             anchors.verticalCenter: parent.verticalCenter
 

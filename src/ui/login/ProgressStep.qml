@@ -27,7 +27,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 12
+            radius: height / 2
             color: AppTheme.success
             opacity: step.finished ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 300 } }

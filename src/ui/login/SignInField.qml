@@ -153,7 +153,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
-            radius: 12
+            radius: AppTheme.cornerLarge
             color: pasteArea.containsMouse ? AppTheme.tint(AppTheme.accent, 0.1) : "transparent"
             opacity: pasteArea.containsMouse || activeFocus ? 1 : 0.5
 

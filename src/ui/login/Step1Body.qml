@@ -64,7 +64,7 @@ Item {
                 Rectangle {
                     width: 40
                     height: 40
-                    radius: 20
+                    radius: height / 2
                     color: AppTheme.accentPale
                     anchors.verticalCenter: parent.verticalCenter
 

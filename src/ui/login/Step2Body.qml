@@ -57,7 +57,7 @@ Item {
                 objectName: "doneBadge"
                 width: 44
                 height: 44
-                radius: 22
+                radius: height / 2
                 x: 270 / 2 + 52
                 y: 270 / 2 + 46
                 color: AppTheme.success
@@ -154,7 +154,7 @@ Item {
             objectName: "progressTrack"
             width: parent.width
             height: 6
-            radius: 3
+            radius: height / 2
             color: AppTheme.border
 
             Rectangle {
@@ -162,7 +162,7 @@ Item {
                 property real value
                 width: parent.width * (body.done ? 1 : value)
                 height: parent.height
-                radius: 3
+                radius: height / 2
                 color: AppTheme.accent
 
                 NumberAnimation on value {

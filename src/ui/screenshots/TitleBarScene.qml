@@ -7,7 +7,7 @@ import Talvik.TitleBar
 Window {
     width: 1280
     height: 679
-    color: "#F3F4F6"
+    color: AppTheme.mainBackground
 
     WinTitleBar {
         objectName: "winTitleBar"

@@ -11,6 +11,7 @@
 #include "fake_tunnel_view.h"
 #include "screen_hold.h"
 #include "l10n/l10n.h"
+#include "platform/window_manager.h"
 #include "services/vpn_state.h"
 #include "ui/main/regions/regions_panel_model.h"
 #include "ui/settings/dns_page_model.h"
@@ -36,8 +37,6 @@ using namespace talvik;
 using namespace talvik::screens;
 
 namespace {
-
-const QSize windowSize(1280, 679);
 
 // Lets bindings, loaders and the first frames happen.
 void settle(int milliseconds = 400)
@@ -166,7 +165,7 @@ private:
         QQuickWindow *window = windowOf(engine);
         if (!window)
             return;
-        window->resize(windowSize);
+        window->resize(WindowManager::kStartSize);
         window->show();
         // Active, so a control holding the keyboard focus shows its ring.
         window->requestActivate();
@@ -425,8 +424,10 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
     const VpnState failed = VpnState().copyWith(
         {.status = VpnStatus::Error, .region = germany, .errorMessage = l10n().vpnErrorNoResponse()});
 
-    const QSize wide(1280 - 84 - 420 - 6, 679 - 40);
-    const QSize smallest(1100 - 84 - 420 - 6, 560 - 40);
+    // The window less the rail, the regions panel, the gap and the title bar.
+    const QSize besideDashboard(84 + 420 + 6, 40);
+    const QSize wide = WindowManager::kStartSize - besideDashboard;
+    const QSize smallest = WindowManager::kMinimumSize - besideDashboard;
     for (const auto &[size, suffix] : {std::pair {wide, QStringLiteral("")}, std::pair {smallest, QStringLiteral("-min")}}) {
         shooter.dashboard(QStringLiteral("dashboard-disconnected") + suffix, size, check, disconnected);
         shooter.dashboard(QStringLiteral("dashboard-connecting") + suffix, size, check, connecting);

@@ -18,11 +18,11 @@ Page {
         width: parent.width
         visible: vm.offer.length > 0
         height: vm.offer.length > 0 ? 84 : 0
-        radius: 14
+        radius: AppTheme.cornerXLarge
         color: AppTheme.tint(AppTheme.primary, 0.08)
         border.color: AppTheme.tint(AppTheme.primary, 0.5)
 
-        SettingsIcon {
+        LineIcon {
             id: updateIcon
             anchors.left: parent.left
             anchors.leftMargin: 18
@@ -65,7 +65,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             width: 130
             implicitHeight: 44
-            radius: 22
+            radius: height / 2
             text: qsTrId("settings_update_button")
             Accessible.description: vm.offer
             onClicked: vm.installUpdate()
@@ -101,8 +101,9 @@ Page {
             objectName: "settings-website"
             implicitHeight: 42
             text: vm.webSiteDomain
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "globe"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.primary
             }
             onClicked: vm.openWebSite()
@@ -111,8 +112,9 @@ Page {
             objectName: "settings-check-updates"
             implicitHeight: 42
             text: qsTrId("settings_check_updates")
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "refresh"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.primary
             }
             onClicked: vm.checkForUpdates()

@@ -8,7 +8,7 @@ Rectangle {
 
     width: 38
     height: 38
-    radius: 19
+    radius: height / 2
     color: AppTheme.avatarFill
     Accessible.ignored: true
 

@@ -11,7 +11,7 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 32
-    radius: 16
+    radius: height / 2
     color: AppTheme.tint(AppTheme.primary, 0.08)
     border.color: AppTheme.tint(AppTheme.primary, 0.4)
     Accessible.role: Accessible.StaticText
@@ -45,10 +45,10 @@ Rectangle {
             Keys.onEnterPressed: chip.remove()
             Keys.onSpacePressed: chip.remove()
 
-            SettingsIcon {
+            LineIcon {
                 anchors.centerIn: parent
-                name: "close"
-                size: 14
+                name: "cross"
+                size: 12
                 color: AppTheme.textSecondary
             }
             MouseArea {
@@ -58,7 +58,7 @@ Rectangle {
                 onClicked: chip.remove()
             }
             FocusRing {
-                cornerRadius: 9
+                cornerRadius: parent.height / 2
             }
         }
     }

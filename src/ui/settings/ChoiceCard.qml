@@ -17,7 +17,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: column.implicitHeight + 28
-    radius: 12
+    radius: AppTheme.cornerLarge
     color: selected ? AppTheme.tint(AppTheme.primary, 0.06) : AppTheme.pageBackground
     border.color: selected ? AppTheme.primary : AppTheme.border
     border.width: selected ? 1.5 : 1
@@ -52,7 +52,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                radius: 10
+                radius: height / 2
                 color: "transparent"
                 border.color: card.selected ? AppTheme.primary : AppTheme.radioMarkOff
                 border.width: 2
@@ -62,7 +62,7 @@ Rectangle {
                     visible: card.selected
                     width: 10
                     height: 10
-                    radius: 5
+                    radius: height / 2
                     color: AppTheme.primary
                 }
             }
@@ -106,7 +106,7 @@ Rectangle {
             }
 
             FocusRing {
-                cornerRadius: 8
+                cornerRadius: AppTheme.cornerSmall
             }
         }
 

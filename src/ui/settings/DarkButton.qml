@@ -10,7 +10,7 @@ Rectangle {
 
     implicitWidth: label.implicitWidth + 40
     implicitHeight: 44
-    radius: 12
+    radius: AppTheme.cornerLarge
     color: area.pressed ? AppTheme.darkButtonPressed : AppTheme.darkButton
 
     activeFocusOnTab: true

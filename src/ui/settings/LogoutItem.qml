@@ -8,7 +8,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: 42
-    radius: 10
+    radius: AppTheme.cornerMedium
     color: area.containsMouse ? AppTheme.tint(AppTheme.error, 0.08) : "transparent"
 
     activeFocusOnTab: true
@@ -25,9 +25,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
-        SettingsIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "logout"
+            size: AppTheme.settingsIconSize
             color: AppTheme.error
         }
         Text {

@@ -39,8 +39,9 @@ Page {
             objectName: "settings-logs-open"
             implicitHeight: 42
             text: qsTrId("settings_logging_open_folder")
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "folder"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.primary
             }
             onClicked: vm.openFolder()
@@ -50,8 +51,9 @@ Page {
             implicitHeight: 42
             tone: AppTheme.error
             text: qsTrId("settings_logging_clear")
-            leading: SettingsIcon {
+            leading: LineIcon {
                 name: "bin"
+                size: AppTheme.settingsIconSize
                 color: AppTheme.error
             }
             onClicked: vm.clearLogs()

@@ -13,7 +13,7 @@ Rectangle {
     signal clicked
 
     implicitHeight: 38
-    radius: 10
+    radius: AppTheme.cornerMedium
     color: selected ? AppTheme.navSelectedFill : area.containsMouse ? AppTheme.tint(AppTheme.text, 0.05) : "transparent"
 
     activeFocusOnTab: true
@@ -40,7 +40,7 @@ Rectangle {
         Accessible.ignored: true
     }
 
-    SettingsIcon {
+    LineIcon {
         id: mark
         visible: item.external
         anchors.right: parent.right

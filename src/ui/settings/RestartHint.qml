@@ -4,19 +4,20 @@ import Talvik.Components
 // The amber notice that a change applies at the next connection.
 Rectangle {
     implicitHeight: hint.implicitHeight + 24
-    radius: 10
+    radius: AppTheme.cornerMedium
     color: AppTheme.noticeFill
     border.color: AppTheme.noticeBorder
     border.width: 1
     Accessible.role: Accessible.StaticText
     Accessible.name: hint.text
 
-    SettingsIcon {
+    LineIcon {
         id: mark
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         name: "info"
+        size: AppTheme.settingsIconSize
         color: AppTheme.noticeText
     }
     Text {

@@ -60,7 +60,7 @@ Item {
         onActivated: index => item.chosen(index)
 
         background: Rectangle {
-            radius: 10
+            radius: AppTheme.cornerMedium
             color: AppTheme.cardFill
             border.color: box.activeFocus ? AppTheme.focusRing : AppTheme.border
             border.width: box.activeFocus ? AppTheme.focusRingWidth : 1
@@ -76,7 +76,7 @@ Item {
             elide: Text.ElideRight
         }
 
-        indicator: SettingsIcon {
+        indicator: LineIcon {
             x: box.width - width - 12
             y: (box.height - height) / 2
             name: "chevronDown"

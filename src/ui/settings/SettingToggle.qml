@@ -46,6 +46,6 @@ SettingRow {
     }
 
     FocusRing {
-        cornerRadius: 8
+        cornerRadius: AppTheme.cornerSmall
     }
 }

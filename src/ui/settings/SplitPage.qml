@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Talvik.Components
 import Talvik.Settings
@@ -124,7 +126,7 @@ Page {
                 Accessible.name: qsTrId("settings_split_clear")
                 onTapped: vm.clear()
 
-                SettingsIcon {
+                LineIcon {
                     anchors.centerIn: parent
                     name: "bin"
                     size: 20
@@ -142,12 +144,14 @@ Page {
             model: vm.presets
 
             Rectangle {
+                id: preset
+
                 required property var modelData
                 required property int index
 
                 width: parent.width
                 height: 72
-                radius: 12
+                radius: AppTheme.cornerLarge
                 color: AppTheme.cardFill
                 border.color: AppTheme.border
 
@@ -160,14 +164,14 @@ Page {
                     spacing: 2
 
                     Text {
-                        text: modelData.name
+                        text: preset.modelData.name
                         color: AppTheme.text
                         font.pixelSize: AppTheme.textBodyLarge
                         font.weight: Font.Bold
                     }
                     Text {
                         width: parent.width
-                        text: modelData.description
+                        text: preset.modelData.description
                         elide: Text.ElideRight
                         color: AppTheme.textSecondary
                         font.pixelSize: AppTheme.textNote
@@ -176,14 +180,14 @@ Page {
 
                 OutlinedButton {
                     id: presetAdd
-                    objectName: "settings-split-preset-" + index
+                    objectName: "settings-split-preset-" + preset.index
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     implicitHeight: 38
                     text: qsTrId("settings_split_add")
-                    Accessible.name: qsTrId("settings_split_add") + ": " + modelData.name
-                    onClicked: vm.applyPreset(index)
+                    Accessible.name: qsTrId("settings_split_add") + ": " + preset.modelData.name
+                    onClicked: vm.applyPreset(preset.index)
                 }
             }
         }

@@ -8,7 +8,7 @@ Rectangle {
 
     width: 48
     height: 28
-    radius: 14
+    radius: height / 2
     color: checked ? AppTheme.primary : AppTheme.toggleTrackOff
     Accessible.ignored: true
 
@@ -21,7 +21,7 @@ Rectangle {
     Rectangle {
         width: 22
         height: 22
-        radius: 11
+        radius: height / 2
         y: 3
         x: parent.checked ? parent.width - width - 3 : 3
         color: AppTheme.switchKnob

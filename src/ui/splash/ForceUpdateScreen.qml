@@ -23,7 +23,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 88
             height: 88
-            radius: 24
+            radius: AppTheme.cornerTile
             color: AppTheme.tint(AppTheme.primary, 0.12)
 
             LineIcon {

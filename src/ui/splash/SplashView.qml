@@ -14,7 +14,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 80
             height: 80
-            radius: 24
+            radius: AppTheme.cornerTile
             color: AppTheme.tint(AppTheme.primary, 0.15)
 
             LineIcon {

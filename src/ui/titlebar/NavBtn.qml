@@ -28,7 +28,7 @@ Item {
         anchors.centerIn: parent
         width: 55
         height: 55
-        radius: 14
+        radius: AppTheme.cornerXLarge
         color: button.selected ? AppTheme.ink : area.containsMouse ? AppTheme.tint(AppTheme.ink, 0.04)
                                                                      : "transparent"
 
@@ -65,6 +65,6 @@ Item {
         anchors.centerIn: parent
         width: 55 + 6
         height: 55 + 6
-        cornerRadius: 14
+        cornerRadius: AppTheme.cornerXLarge
     }
 }

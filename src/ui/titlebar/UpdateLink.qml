@@ -94,6 +94,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 4
+        cornerRadius: AppTheme.cornerTiny
     }
 }

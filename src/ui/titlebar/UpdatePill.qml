@@ -114,7 +114,7 @@ Rectangle {
             }
 
             FocusRing {
-                cornerRadius: 7
+                cornerRadius: parent.height / 2
             }
         }
     }

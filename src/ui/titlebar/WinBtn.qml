@@ -57,6 +57,6 @@ Rectangle {
 
     FocusRing {
         anchors.margins: AppTheme.focusRingGap
-        cornerRadius: 4
+        cornerRadius: AppTheme.cornerTiny
     }
 }

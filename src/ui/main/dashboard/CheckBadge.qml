@@ -45,7 +45,7 @@ Item {
             }
         }
 
-        DashIcon {
+        LineIcon {
             anchors.centerIn: parent
             size: badge.size * 0.55
             name: "check"

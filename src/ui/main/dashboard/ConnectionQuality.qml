@@ -55,7 +55,7 @@ Column {
     Row {
         spacing: 6
 
-        DashIcon {
+        LineIcon {
             anchors.verticalCenter: parent.verticalCenter
             size: 14
             name: quality.iconName
@@ -76,13 +76,13 @@ Column {
     Rectangle {
         width: 150
         height: 4
-        radius: 2
+        radius: height / 2
         color: AppTheme.qualityTrack
 
         Rectangle {
             width: parent.width * qualityModel.fill
             height: parent.height
-            radius: 2
+            radius: height / 2
             color: quality.verdictColor
         }
     }

@@ -41,11 +41,11 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: AppTheme.cornerLarge
         color: area.containsMouse && row.active ? AppTheme.hoverTint : "transparent"
 
         FocusRing {
-            cornerRadius: 12
+            cornerRadius: AppTheme.cornerLarge
             visible: row.activeFocus
         }
     }
@@ -59,11 +59,11 @@ Item {
         Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
-            radius: 12
+            radius: AppTheme.cornerLarge
             readonly property color tint: row.on ? AppTheme.accent : AppTheme.featureOff
             color: AppTheme.tint(tint, 0.12)
 
-            DashIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 size: 20
                 name: row.icon

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: 340
     implicitHeight: rows.implicitHeight + 16
-    radius: 20
+    radius: AppTheme.cornerPanel
     color: AppTheme.mainCard
     border.color: AppTheme.border
     border.width: AppTheme.cardBorderWidth
@@ -50,7 +50,7 @@ Rectangle {
             FeatureItem {
                 objectName: "feature-killswitch"
                 width: parent.width
-                icon: "lockClosed"
+                icon: "lock"
                 title: qsTrId("features_kill_switch")
                 status: featuresModel.killSwitchStatus
                 on: featuresModel.killSwitch

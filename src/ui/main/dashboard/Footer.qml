@@ -16,7 +16,7 @@ Item {
         anchors.fill: parent
         spacing: 8
 
-        DashIcon {
+        LineIcon {
             size: 16
             name: "shield"
             color: AppTheme.textSecondary

@@ -11,7 +11,7 @@ Rectangle {
 
     visible: shown
     color: AppTheme.ink
-    radius: 10
+    radius: AppTheme.cornerMedium
     width: Math.min(label.implicitWidth + 40, parent ? parent.width - 48 : 480)
     implicitHeight: label.implicitHeight + 24
 

@@ -26,7 +26,7 @@ Rectangle {
         y: 3
         width: 14
         height: 14
-        radius: 7
+        radius: height / 2
         color: AppTheme.switchKnob
 
         Behavior on x {

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: 230
     implicitHeight: 110
-    radius: 16
+    radius: AppTheme.cardRadius
     color: AppTheme.mainCard
     border.color: AppTheme.border
     border.width: AppTheme.cardBorderWidth

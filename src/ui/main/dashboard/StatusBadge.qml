@@ -40,10 +40,10 @@ Item {
         border.color: AppTheme.lockBadgeRing
         border.width: 3
 
-        DashIcon {
+        LineIcon {
             anchors.centerIn: parent
             size: badge.size * 0.5
-            name: "lockClosed"
+            name: "lock"
             color: AppTheme.disconnected
         }
     }

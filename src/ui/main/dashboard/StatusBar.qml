@@ -21,7 +21,7 @@ Item {
             return AppTheme.disconnected;
         }
     }
-    readonly property string iconName: model.status === DashboardModel.Connected ? "lockClosed"
+    readonly property string iconName: model.status === DashboardModel.Connected ? "lock"
                                      : model.status === DashboardModel.Connecting ? "lockClock" : "lockOpen"
 
     implicitHeight: 52
@@ -33,10 +33,10 @@ Item {
         Rectangle {
             Layout.preferredWidth: 52
             Layout.preferredHeight: 52
-            radius: 26
+            radius: height / 2
             color: AppTheme.tint(bar.stateColor, 0.12)
 
-            DashIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 size: 26
                 name: bar.iconName

@@ -20,10 +20,10 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
-        radius: 12
+        radius: AppTheme.cornerLarge
         color: AppTheme.tint(stat.iconColor, 0.12)
 
-        DashIcon {
+        LineIcon {
             anchors.centerIn: parent
             size: 20
             name: stat.icon

@@ -9,7 +9,7 @@ Rectangle {
     required property DashboardModel model
 
     implicitHeight: 110
-    radius: 16
+    radius: AppTheme.cardRadius
     color: AppTheme.mainCard
     border.color: AppTheme.border
     border.width: AppTheme.cardBorderWidth

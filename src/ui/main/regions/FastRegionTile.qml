@@ -23,7 +23,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: AppTheme.cornerXLarge
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop {
@@ -52,7 +52,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 36
         height: 36
-        radius: 18
+        radius: height / 2
         color: AppTheme.accent
 
         LineIcon {
@@ -85,7 +85,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: tag.implicitWidth + 10
                 height: 16
-                radius: 8
+                radius: height / 2
                 color: AppTheme.tint(AppTheme.accent, 0.15)
                 Text {
                     id: tag
@@ -132,6 +132,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 14
+        cornerRadius: AppTheme.cornerXLarge
     }
 }

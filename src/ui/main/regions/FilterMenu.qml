@@ -23,7 +23,7 @@ Menu {
     padding: 6
     background: Rectangle {
         implicitWidth: 240
-        radius: 12
+        radius: AppTheme.cornerLarge
         color: AppTheme.mainCard
         border.color: AppTheme.border
     }
@@ -70,7 +70,7 @@ Menu {
             }
         }
         background: Rectangle {
-            radius: 8
+            radius: AppTheme.cornerSmall
             color: entry.highlighted ? AppTheme.tint(AppTheme.ink, 0.05) : "transparent"
         }
     }

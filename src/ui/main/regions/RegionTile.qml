@@ -37,7 +37,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: AppTheme.cornerLarge
         color: tile.pinned ? AppTheme.tint(AppTheme.accent, area.containsMouse ? 0.12 : 0.08)
                            : area.containsMouse && tile.available ? AppTheme.tint(AppTheme.ink, 0.04)
                                                                   : "transparent"
@@ -122,6 +122,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 12
+        cornerRadius: AppTheme.cornerLarge
     }
 }

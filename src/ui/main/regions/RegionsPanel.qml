@@ -112,7 +112,7 @@ Item {
         anchors.topMargin: 8
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
-        radius: 20
+        radius: AppTheme.cornerPanel
         color: AppTheme.mainCard
 
         Spinner {

@@ -15,13 +15,13 @@ Item {
     RoundedFlag {
         id: picture
         anchors.fill: parent
-        radius: 5
+        radius: AppTheme.cornerFlag
         countryCode: flag.countryCode
     }
 
     Rectangle {
         anchors.fill: parent
-        radius: 5
+        radius: AppTheme.cornerFlag
         color: AppTheme.flagFallback
         visible: picture.failed
 

@@ -11,7 +11,7 @@ Rectangle {
     signal edited(string text)
 
     implicitHeight: 53
-    radius: 14
+    radius: AppTheme.cornerXLarge
     color: AppTheme.mainCard
     border.width: field.activeFocus ? AppTheme.focusRingWidth : 1
     border.color: field.activeFocus ? AppTheme.focusRing : AppTheme.border

@@ -20,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 4
-        radius: 10
+        radius: AppTheme.cornerMedium
         color: area.containsMouse ? AppTheme.tint(AppTheme.accent, 0.1) : AppTheme.tint(AppTheme.accent, 0.05)
     }
 
@@ -43,6 +43,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 10
+        cornerRadius: AppTheme.cornerMedium
     }
 }

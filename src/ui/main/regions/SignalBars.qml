@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Talvik.Components
 
@@ -27,7 +29,7 @@ Item {
                 anchors.bottom: parent.bottom
                 width: 4
                 height: modelData
-                radius: 1
+                radius: width / 4
                 color: index < bars.lit ? bars.litColor : AppTheme.tint(AppTheme.unlitBar, 0.25)
 
                 Behavior on color {

@@ -46,6 +46,6 @@ Item {
     }
 
     FocusRing {
-        cornerRadius: 8
+        cornerRadius: AppTheme.cornerSmall
     }
 }

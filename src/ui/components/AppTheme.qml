@@ -28,7 +28,7 @@ QtObject {
     // these (cards take cardRadius, round and pill shapes half their height).
     readonly property int cornerTiny: 4 // links and window buttons
     readonly property int cornerFlag: 5 // flags in region rows
-    readonly property int cornerSmall: 8 // menu entries, snack bar, small rings
+    readonly property int cornerSmall: 8 // menu entries, tooltips, snack bar, small rings
     readonly property int cornerMedium: 10 // icon buttons, settings entries
     readonly property int cornerLarge: 12 // rows, tiles, menus, setting cards
     readonly property int cornerXLarge: 14 // search field, the fastest tile

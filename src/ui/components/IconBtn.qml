@@ -73,7 +73,7 @@ Item {
         }
         background: Rectangle {
             color: AppTheme.tooltipFill
-            radius: 6
+            radius: AppTheme.cornerSmall
         }
     }
 

@@ -359,12 +359,16 @@ QCoro::Task<QString> VpnNotifier::_ensureDeviceRegistered(quint64 generation)
     const QString id = answer.value(QLatin1String("device")).toObject().value(QLatin1String("id")).toString();
     if (id.isEmpty())
         throw ConnectError(l10n().vpnErrorNoDeviceId().toStdString());
-    co_await m_deps.auth.saveDeviceId(id);
+    // The key goes first: a stored id is what says the device is registered,
+    // so a client closing or a vault failing between the two writes leaves at
+    // most a key without an id, which the next attempt replaces by
+    // registering anew (an id without its key could never connect again).
+    co_await m_deps.auth.savePrivateKey(privateKey);
     // The services are reached through the controller, which may have gone
     // meanwhile (the client is closing).
     if (!self)
         co_return QString();
-    co_await m_deps.auth.savePrivateKey(privateKey);
+    co_await m_deps.auth.saveDeviceId(id);
     co_return id;
 }
 

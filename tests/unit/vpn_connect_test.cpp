@@ -196,6 +196,28 @@ TEST_F(VpnConnect, SupersededAttemptKeepsNoRegistration)
     EXPECT_EQ(backend.credentialsCalls.last().deviceId, QStringLiteral("dev-new-2"));
 }
 
+// A registration cut off between its two writes (the client closing, the
+// vault failing on one of them) must not leave an id without its key: the
+// next attempt registers anew and connects.
+TEST_F(VpnConnect, RegistrationCutOffBetweenItsWritesIsRepairedByTheNextAttempt)
+{
+    for (const QString &failing : {QString(kDeviceIdKey), QString(kPrivateKeyKey)}) {
+        SCOPED_TRACE(failing.toStdString());
+        SetUp();
+        store.values().remove(QString(kDeviceIdKey));
+        store.values().remove(QString(kPrivateKeyKey));
+        store.failNextWriteOf(failing);
+        backend.registeredKeys.clear();
+        make();
+        run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+        EXPECT_NE(state().status(), VpnStatus::Connected);
+
+        run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+        EXPECT_EQ(state().status(), VpnStatus::Connected);
+        EXPECT_EQ(backend.registeredKeys.size(), 2);
+    }
+}
+
 TEST_F(VpnConnect, DeviceRegistrationWithoutAnIdFailsInTheUsersLanguage)
 {
     make();

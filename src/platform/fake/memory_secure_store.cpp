@@ -20,6 +20,10 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
 QCoro::Task<> MemorySecureStore::write(QString key, QString value)
 {
     throwIfFailing(key);
+    if (!m_failingWriteKey.isEmpty() && key == m_failingWriteKey) {
+        m_failingWriteKey.clear();
+        throw SecureStoreError("secure store failed to write key " + key.toStdString());
+    }
     m_values.insert(key, value);
     co_return;
 }

@@ -18,6 +18,9 @@ public:
     // While set, only removals fail: a vault that lets nothing go.
     void setFailingRemovals(bool failing) { m_failingRemovals = failing; }
 
+    // The next write of this key fails, once: a vault giving way in the
+    // middle of a sequence of writes.
+    void failNextWriteOf(const QString &key) { m_failingWriteKey = key; }
     // Direct access for test set-up and checks, bypassing the failure switch.
     QMap<QString, QString> &values() { return m_values; }
 
@@ -27,6 +30,7 @@ private:
     QMap<QString, QString> m_values;
     bool m_failing = false;
     bool m_failingRemovals = false;
+    QString m_failingWriteKey;
 };
 
 } // namespace talvik

@@ -81,9 +81,10 @@ shot connected
 
 # --- traffic -------------------------------------------------------------------
 before=$(traffic_bytes '~^Downloaded: ')
-ping -q -c 60 -i 0.02 -s 1200 198.18.0.10 > /dev/null
-grown() { [ "$(traffic_bytes '~^Downloaded: ')" -gt $((before + 50000)) ]; }
-check "the downloaded figure grows with a download through the tunnel" wait_until 10 grown
+check "a download of 300 KB through the tunnel" \
+    curl -sf -o /dev/null --max-time 20 "http://$CHECK_ADDR/bytes/300000"
+grown() { [ "$(traffic_bytes '~^Downloaded: ')" -gt $((before + 250000)) ]; }
+check "the downloaded figure grows with the download" wait_until 10 grown
 shot traffic
 
 # --- the node dies: recovery, then the region's other node ----------------------

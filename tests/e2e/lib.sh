@@ -12,6 +12,8 @@ e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 e2e_skip=77
 NS_CLIENT=talvik-tb-client NS_INET=talvik-tb-inet NS_ROUTER=talvik-tb-router
 CLIENT_ADDR=198.18.100.2
+# The connectivity-check page, which also serves downloads (/bytes/N).
+CHECK_ADDR=198.18.0.20
 
 e2e_enter() {
     local script=$1 build

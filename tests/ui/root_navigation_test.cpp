@@ -97,6 +97,22 @@ TEST_F(RootNavigation, ShownWindowLeavesTheSplashAfterAFrame)
     EXPECT_EQ(depth(), 1);
 }
 
+// The first frame needs only the splash picture: the navigator and its
+// screens (Qt Quick Controls among them) are built once it has been drawn.
+TEST_F(RootNavigation, ShownWindowDrawsItsFirstFrameBeforeBuildingTheNavigator)
+{
+    ASSERT_TRUE(root);
+    bool navigatorAtFirstFrame = true;
+    QObject::connect(
+        root, &QQuickWindow::frameSwapped, root, [&] { navigatorAtFirstFrame = navigator() != nullptr; },
+        Qt::SingleShotConnection);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator() != nullptr; }, 3000));
+    EXPECT_FALSE(navigatorAtFirstFrame);
+    EXPECT_EQ(currentScreen(), QStringLiteral("splashScreen"));
+}
+
 TEST_F(RootNavigation, SignOutLeavesTheSignInScreenAloneOnTheStack)
 {
     ASSERT_TRUE(root);

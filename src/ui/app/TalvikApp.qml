@@ -1,60 +1,57 @@
 import QtQuick
-import QtQuick.Controls
 import Talvik.App
 import Talvik.Components
-import Talvik.Login
 import Talvik.Splash
 import Talvik.State
 
-// The root window. Its navigator is rebuilt from the splash screen whenever
-// the resolved language changes; whenever the signed-in user disappears,
-// every screen is replaced by the sign-in screen. Its start size, minimum
-// size and frameless flags are the window manager's (QuickWindowManager),
-// set once before the window is first shown.
+// The root window. Its first frame shows the splash picture, which needs
+// nothing but Qt Quick; everything else (the navigator, its screens and the
+// controls they are made of) is loaded right after that frame, so the window
+// appears as soon as the toolkit can draw it. A window that is not shown
+// loads its content at once. Its start size, minimum size and frameless flags
+// are the window manager's (QuickWindowManager), set once before the window
+// is first shown.
 Window {
     id: root
 
-    // The one navigator of the window, or null while it is being rebuilt.
-    readonly property StackView navigator: shell.item
+    // The one navigator of the window, or null while it is being built.
+    readonly property Item navigator: content.item ? content.item.navigator : null
 
     title: qsTrId("app_name")
     color: AppTheme.pageBackground
 
-    // Keyed by the resolved language: only a change of the language itself
-    // (not a choice that resolves to the same one) rebuilds.
-    property string languageKey: LocaleProvider.languageCode
-    onLanguageKeyChanged: {
-        shell.active = false;
-        shell.active = true;
+    function loadContent() {
+        firstFrame.enabled = false;
+        content.active = true;
+    }
+
+    SplashView {
+        anchors.fill: parent
+        visible: content.status !== Loader.Ready
     }
 
     Loader {
-        id: shell
+        id: content
         anchors.fill: parent
-        sourceComponent: StackView {
-            initialItem: SplashScreen {}
+        active: false
+        source: "qrc:/Talvik/App/WindowContent.qml"
+    }
+
+    Connections {
+        id: firstFrame
+        target: root
+        // Not while the frame is being handed over: once it is done.
+        function onFrameSwapped() {
+            firstFrame.enabled = false;
+            Qt.callLater(root.loadContent);
         }
     }
 
-    InstallOverlay {
-        anchors.fill: parent
-    }
-
-    WindowEdges {
-        anchors.fill: parent
-    }
-
-    SignOutWatch {
-        objectName: "signOutWatch"
-        auth: AuthStateProvider
-        onSignedOut: {
-            if (root.navigator)
-                root.navigator.replace(null, loginScreen, {}, StackView.Immediate);
-        }
-    }
-
-    Component {
-        id: loginScreen
-        LoginScreen {}
-    }
+    // Shown in the same turn of the event loop that loaded it (as the client
+    // does) the window waits for its first frame; otherwise nothing will be
+    // drawn to wait for.
+    Component.onCompleted: Qt.callLater(() => {
+        if (!root.visible)
+            root.loadContent();
+    })
 }

@@ -241,30 +241,33 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
             co_return AttemptOutcome::Superseded;
         }
 
+        // The firewall rules that protect this tunnel and the remembered
+        // target (which only serves a later start) are asked for at once;
+        // the attempt goes on when each has ended, and fails with the first
+        // failure among them. The firewall runs its operations in request
+        // order, so a disconnect or newer attempt asked for after this point
+        // still wins.
         const QString rememberKey = target.server ? QString(kLastServerIdKey) : QString(kLastRegionSlugKey);
         const QString rememberValue = target.server ? target.server->id() : target.region->slug();
         const QString forgetKey = target.server ? QString(kLastRegionSlugKey) : QString(kLastServerIdKey);
-        co_await m_deps.secureStore.write(rememberKey, rememberValue);
-        if (!self)
-            co_return AttemptOutcome::Superseded;
-        if (!isCurrent(generation)) {
-            co_await abandonStartedTunnel(startSequence);
-            co_return AttemptOutcome::Superseded;
-        }
-        co_await m_deps.secureStore.remove(forgetKey);
-        if (!self)
-            co_return AttemptOutcome::Superseded;
-        if (!isCurrent(generation)) {
-            co_await abandonStartedTunnel(startSequence);
-            co_return AttemptOutcome::Superseded;
-        }
-        // Asked for without a wait since the check above: the firewall runs
-        // its operations in request order, so a later removal wins.
         ++m_rulesApplications;
-        co_await m_deps.security.applyOnConnect();
-        qCDebug(lcVpn, "Attempt: firewall rules applied");
+        QCoro::Task<> rules = m_deps.security.applyOnConnect();
+        QCoro::Task<> remember = m_deps.secureStore.write(rememberKey, rememberValue);
+        QCoro::Task<> forget = m_deps.secureStore.remove(forgetKey);
+        std::exception_ptr finishingFailure;
+        for (QCoro::Task<> *step : {&rules, &remember, &forget}) {
+            try {
+                co_await std::move(*step);
+            } catch (...) {
+                if (!finishingFailure)
+                    finishingFailure = std::current_exception();
+            }
+        }
         if (!self)
             co_return AttemptOutcome::Superseded;
+        if (finishingFailure)
+            std::rethrow_exception(finishingFailure);
+        qCDebug(lcVpn, "Attempt: firewall rules applied, target remembered");
         if (!isCurrent(generation)) {
             // A disconnect or newer attempt has asked for its own rules after
             // ours; they are applied after ours. Only the tunnel is ours to undo.

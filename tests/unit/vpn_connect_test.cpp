@@ -218,6 +218,20 @@ TEST_F(VpnConnect, RegistrationCutOffBetweenItsWritesIsRepairedByTheNextAttempt)
     }
 }
 
+// The firewall rules and the remembered target are asked for together once
+// the tunnel runs: a vault that cannot remember the target still fails the
+// attempt, which takes its tunnel and its rules down again.
+TEST_F(VpnConnect, TargetThatCannotBeRememberedFailsTheAttemptAndLeavesNothingRunning)
+{
+    make();
+    store.failNextWriteOf(QString(kLastServerIdKey));
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_FALSE(tunnel.running);
+    EXPECT_TRUE(firewall.active.isEmpty());
+    EXPECT_FALSE(store.values().contains(QString(kLastServerIdKey)));
+}
+
 TEST_F(VpnConnect, DeviceRegistrationWithoutAnIdFailsInTheUsersLanguage)
 {
     make();

@@ -110,7 +110,7 @@ VpnNotifier &AppContainer::vpnServiceProvider()
             ApiVpnBackend::tunnelProbeUrls(m_platform.deployment, apiEndpoints()));
         m_vpnNotifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies {
             authService(), *m_vpnBackend, *m_platform.tunnel.plugin, securityService(), vpnSettingsService(),
-            *m_platform.tunnel.adapterStats, *m_platform.secureStore, *m_platform.clock});
+            *m_platform.tunnel.adapterStats, *m_platform.secureStore, *m_platform.clock, m_startupAddressLookup});
     }
     return *m_vpnNotifier;
 }

@@ -54,6 +54,9 @@ public:
     // The tunnel controller; made on first use, which adopts a tunnel left
     // running and looks up the public address.
     VpnNotifier &vpnServiceProvider();
+    // Before the controller is first used: it will not look up the public
+    // address at its start (see VpnNotifier::Dependencies).
+    void skipStartupAddressLookup() { m_startupAddressLookup = false; }
     // The version check; made on first use, which starts the first check.
     UpdateCheck &updateCheckProvider();
     // Installs a newer release and ends the process.
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<AuthNotifier> m_authNotifier;
     std::unique_ptr<ApiVpnBackend> m_vpnBackend;
     std::unique_ptr<VpnNotifier> m_vpnNotifier;
+    bool m_startupAddressLookup = true;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<AutostartService> m_autostart;

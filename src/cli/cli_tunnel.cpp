@@ -135,10 +135,12 @@ VpnNotifier &initializedController(AppContainer &container)
 
 // The client's start-up steps before connecting or disconnecting: firewall
 // rules a crashed run left behind are removed first, then a tunnel an
-// earlier process left running is adopted. The first lookup of the public
-// address is not waited for: it says nothing about the tunnel to come.
+// earlier process left running is adopted. The public address is not looked
+// up at this start: it says nothing about the tunnel to come, and the lookup
+// would compete with the connection's own requests.
 VpnNotifier &startTunnelController(AppContainer &container)
 {
+    container.skipStartupAddressLookup();
     qCDebug(lcVpn, "Connect: removing earlier firewall rules");
     talvik::waitFor(container.securityService().removeAll());
     qCDebug(lcVpn, "Connect: starting the tunnel controller");

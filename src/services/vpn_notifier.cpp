@@ -90,7 +90,8 @@ QCoro::Task<> VpnNotifier::_init()
     emit readyToConnect();
     if (!self)
         co_return;
-    co_await _fetchIp();
+    if (m_deps.lookUpAddressAtStart)
+        co_await _fetchIp();
     if (self)
         markInitialized();
 }

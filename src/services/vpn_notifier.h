@@ -99,6 +99,10 @@ public:
         AdapterStats &adapterStats;
         SecureStore &secureStore;
         Clock &clock;
+        // Off for a front end that starts or ends a tunnel at once (the
+        // command line's connect and disconnect): the address of the moment
+        // would be replaced before anyone saw it.
+        bool lookUpAddressAtStart = true;
     };
 
     // Starts adopting a tunnel left running by an earlier process, then

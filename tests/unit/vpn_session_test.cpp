@@ -356,6 +356,21 @@ TEST_F(VpnSession, LateStatisticsReadsNeverOverwriteNewerOnes)
     EXPECT_EQ(state(), VpnState().copyWith({.currentIp = QStringLiteral("198.51.100.7")}));
 }
 
+// The command line's connect and disconnect make the controller without the
+// start-up lookup: it is ready at once and asks nothing until it connects.
+TEST_F(VpnSession, ControllerWithoutTheStartUpLookupAsksForTheAddressOnlyOnceConnected)
+{
+    backend.currentIp = QStringLiteral("203.0.113.9");
+    make(false);
+    EXPECT_TRUE(notifier->isInitialized());
+    EXPECT_EQ(backend.ipLookups, 0);
+    EXPECT_TRUE(state().currentIp().isEmpty());
+
+    run(notifier->connect(sampleServer("n1")));
+    EXPECT_EQ(backend.ipLookups, 1);
+    EXPECT_EQ(state().currentIp(), QStringLiteral("203.0.113.9"));
+}
+
 TEST_F(VpnSession, PublicAddressLookups)
 {
     backend.currentIp = QString();

@@ -200,10 +200,10 @@ public: // the doubles are reached from case tables too
     }
 
     // Makes the controller and lets its start-up run.
-    VpnNotifier &make()
+    VpnNotifier &make(bool lookUpAddressAtStart = true)
     {
         notifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies{
-            auth, backend, tunnel, security, settings, stats, store, clock});
+            auth, backend, tunnel, security, settings, stats, store, clock, lookUpAddressAtStart});
         QObject::connect(notifier.get(), &VpnNotifier::stateChanged,
                          [this](const VpnState &, const VpnState &next) { published.append(next); });
         settle();

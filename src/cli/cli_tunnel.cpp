@@ -9,6 +9,7 @@
 #include "l10n/l10n.h"
 #include "models/record_lookup.h"
 #include "platform/secure_store.h"
+#include "services/auth_service.h"
 #include "services/security_service.h"
 #include "services/vpn_notifier.h"
 
@@ -188,7 +189,17 @@ bool hasRememberedTarget(SecureStore &store)
 
 int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
 {
+    // The first read from the keychain loads its library and opens a session
+    // with the secret store, which takes a while. The device id is read now,
+    // while the helper removes earlier rules and the controller starts, so the
+    // attempt's own reads find the session open. A failure here is the
+    // attempt's to report.
+    QCoro::Task<std::optional<QString>> keychainOpened = container.authService().deviceId();
     VpnNotifier &vpn = startTunnelController(container);
+    try {
+        talvik::waitFor(std::move(keychainOpened));
+    } catch (...) {
+    }
     const AppLocalizations &texts = l10n();
 
     // The target is looked up before anything is printed or started.

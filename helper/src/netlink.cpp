@@ -37,11 +37,7 @@ public:
         header->nlmsg_flags = NLM_F_REQUEST | flags;
     }
 
-    template <typename Fixed>
-    void append(const Fixed &fixed)
-    {
-        appendPadded(&fixed, sizeof fixed);
-    }
+    template<typename Fixed> void append(const Fixed &fixed) { appendPadded(&fixed, sizeof fixed); }
 
     void attribute(std::uint16_t type, const void *data, size_t size)
     {
@@ -70,7 +66,8 @@ private:
 };
 
 // The attributes that follow a fixed part of `fixedSize` bytes.
-void forEachAttribute(const nlmsghdr *message, size_t fixedSize, const std::function<void(const rtattr *)> &visit)
+void forEachAttribute(const nlmsghdr *message, size_t fixedSize,
+                      const std::function<void(const rtattr *)> &visit)
 {
     const size_t offset = NLMSG_HDRLEN + NLMSG_ALIGN(fixedSize);
     if (message->nlmsg_len < offset)
@@ -158,8 +155,12 @@ public:
             const ssize_t received = recv(m_fd, buffer.data(), kReceiveBuffer, 0);
             if (received < 0 && errno == EINTR)
                 continue;
-            if (received <= 0) {
-                m_failure = received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)
+            if (received == 0) {
+                m_failure = QStringLiteral("the routing socket closed");
+                return false;
+            }
+            if (received < 0) {
+                m_failure = errno == EAGAIN || errno == EWOULDBLOCK
                                 ? QStringLiteral("the kernel did not answer on the routing socket")
                                 : QStringLiteral("cannot read the routing socket: %1").arg(errorText(errno));
                 return false;
@@ -204,7 +205,8 @@ public:
         qsizetype pending = messages.size();
         const bool complete = receive([&](const nlmsghdr *message) {
             const qsizetype index = qsizetype(message->nlmsg_seq) - 1;
-            if (message->nlmsg_type == NLMSG_ERROR && index >= 0 && index < answers.size() && !answered[index]) {
+            if (message->nlmsg_type == NLMSG_ERROR && index >= 0 && index < answers.size()
+                && !answered[index]) {
                 answers[index] = answer(message);
                 answered[index] = true;
                 --pending;
@@ -352,7 +354,8 @@ Message routeDump(bool v6)
 
 // The table of a listed route or rule: the attribute when present, which
 // holds tables past 255.
-std::uint32_t listedTable(const nlmsghdr *message, size_t fixedSize, std::uint8_t headerTable, std::uint16_t tableAttribute)
+std::uint32_t listedTable(const nlmsghdr *message, size_t fixedSize, std::uint8_t headerTable,
+                          std::uint16_t tableAttribute)
 {
     std::uint32_t table = headerTable;
     forEachAttribute(message, fixedSize, [&](const rtattr *attribute) {
@@ -374,7 +377,8 @@ QList<QByteArray> flushRequests(const NetChange &change, QString *failure)
     for (QByteArray route : routes) {
         auto *header = reinterpret_cast<nlmsghdr *>(route.data());
         const auto *fixed = static_cast<const rtmsg *>(NLMSG_DATA(header));
-        if (fixed->rtm_flags & RTM_F_CLONED || listedTable(header, sizeof(rtmsg), fixed->rtm_table, RTA_TABLE) != change.table)
+        if (fixed->rtm_flags & RTM_F_CLONED
+            || listedTable(header, sizeof(rtmsg), fixed->rtm_table, RTA_TABLE) != change.table)
             continue;
         header->nlmsg_type = RTM_DELROUTE;
         header->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK;
@@ -459,8 +463,10 @@ QList<KernelRoute> NetlinkRouting::kernelRoutes(bool v6)
         route.destination.address.v6 = v6;
         route.destination.prefix = fixed->rtm_dst_len;
         forEachAttribute(message, sizeof(rtmsg), [&route](const rtattr *attribute) {
-            if (attribute->rta_type == RTA_DST && RTA_PAYLOAD(attribute) == addressSize(route.destination.address)) {
-                std::memcpy(route.destination.address.bytes.data(), RTA_DATA(attribute), RTA_PAYLOAD(attribute));
+            if (attribute->rta_type == RTA_DST
+                && RTA_PAYLOAD(attribute) == addressSize(route.destination.address)) {
+                std::memcpy(route.destination.address.bytes.data(), RTA_DATA(attribute),
+                            RTA_PAYLOAD(attribute));
             } else if (attribute->rta_type == RTA_OIF) {
                 char name[IF_NAMESIZE] = {};
                 if (if_indextoname(attribute32(attribute), name))
@@ -492,7 +498,8 @@ QStringList NetlinkRouting::apply(const QList<NetChange> &changes)
         QString &failure = failures[owners.at(i)];
         // A flush is many requests; its first refusal says enough.
         if (!answers.at(i).ok && failure.isEmpty())
-            failure = QStringLiteral("%1 failed: %2").arg(changes.at(owners.at(i)).operation(), answers.at(i).reason);
+            failure = QStringLiteral("%1 failed: %2")
+                          .arg(changes.at(owners.at(i)).operation(), answers.at(i).reason);
     }
     failures.removeAll(QString());
     return failures;

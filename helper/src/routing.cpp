@@ -94,17 +94,23 @@ QString NetChange::toString() const
     case Kind::SetLinkUp:
         return QStringLiteral("link set dev %1 mtu %2 up").arg(device).arg(mtu);
     case Kind::AddRoute:
-        return QStringLiteral("route add %1 dev %2 table %3").arg(network.toString(), device, tableName(table));
+        return QStringLiteral("route add %1 dev %2 table %3")
+            .arg(network.toString(), device, tableName(table));
     case Kind::AddThrowRoute:
         return QStringLiteral("route add throw %1 table %2").arg(network.toString(), tableName(table));
     case Kind::AddRule: {
         QString text = QStringLiteral("%1 rule add").arg(family(rule.v6));
         if (rule.fwmark)
-            text += QStringLiteral("%1 fwmark 0x%2").arg(rule.invert ? QStringLiteral(" not") : QString()).arg(*rule.fwmark, 0, 16);
+            text += QStringLiteral("%1 fwmark 0x%2")
+                        .arg(rule.invert ? QStringLiteral(" not") : QString())
+                        .arg(*rule.fwmark, 0, 16);
         return text + QStringLiteral(" table %1 priority %2").arg(tableName(rule.table)).arg(rule.priority);
     }
     case Kind::DeleteRule:
-        return QStringLiteral("%1 rule del priority %2 table %3").arg(family(rule.v6)).arg(rule.priority).arg(tableName(rule.table));
+        return QStringLiteral("%1 rule del priority %2 table %3")
+            .arg(family(rule.v6))
+            .arg(rule.priority)
+            .arg(tableName(rule.table));
     case Kind::FlushTable:
         return QStringLiteral("%1 route flush table %2").arg(family(v6), tableName(table));
     case Kind::DeleteLink:

@@ -36,14 +36,14 @@ struct KernelRoute {
 // One change of the kernel's routing state, sent as one request.
 struct NetChange {
     enum class Kind {
-        AddAddress,    // network: the address with its prefix, on device
-        SetLinkUp,     // device up with mtu
-        AddRoute,      // network through device, in table
+        AddAddress, // network: the address with its prefix, on device
+        SetLinkUp, // device up with mtu
+        AddRoute, // network through device, in table
         AddThrowRoute, // network leaves table: the lookup goes on with the next rule
-        AddRule,       // rule
-        DeleteRule,    // the first rule of rule.v6 with rule.priority and rule.table
-        FlushTable,    // every route of family v6 in table
-        DeleteLink,    // device
+        AddRule, // rule
+        DeleteRule, // the first rule of rule.v6 with rule.priority and rule.table
+        FlushTable, // every route of family v6 in table
+        DeleteLink, // device
     };
 
     Kind kind = Kind::AddAddress;

@@ -128,8 +128,8 @@ QString Tunnel::start(const QString &configText)
             throw HelperError(result.failureText(setconf).toStdString());
         // The rules go in only once addresses, link and routes are all in
         // place: a rule in front of a half-filled table would misroute.
-        applyOrThrow(adapterChanges(config, connected));
-        applyOrThrow(ruleChanges(config));
+        applyOrThrow(QStringLiteral("addresses, link and routes"), adapterChanges(config, connected));
+        applyOrThrow(QStringLiteral("policy rules"), ruleChanges(config));
         if (routesFamily(config, false))
             setSrcValidMark();
     } catch (const HelperError &error) {
@@ -151,9 +151,9 @@ QString Tunnel::start(const QString &configText)
     return detail;
 }
 
-void Tunnel::applyOrThrow(const QList<NetChange> &changes)
+void Tunnel::applyOrThrow(const QString &what, const QList<NetChange> &changes)
 {
-    qInfo().noquote() << "routing:" << changes.size() << "changes";
+    qInfo().noquote() << "set" << what << QStringLiteral("(%1 changes)").arg(changes.size());
     const QStringList failures = m_routing.apply(changes);
     if (!failures.isEmpty())
         throw HelperError(failures.first().toStdString());

@@ -71,7 +71,7 @@ signals:
 private:
     void setStage(const QString &code, const QString &detail = {});
     // Throws HelperError with the first failure.
-    void applyOrThrow(const QList<NetChange> &changes);
+    void applyOrThrow(const QString &what, const QList<NetChange> &changes);
     void startDaemon(const Tools &tools);
     void waitForAdapter(const Tools &tools);
     QString applyDns(const TunnelConfig &config);

@@ -67,8 +67,9 @@ void addLink()
 QString routingState()
 {
     QStringList lines;
-    const QString shown = shell("ip -d link show nltest0; ip addr show dev nltest0; ip -d -4 route show table 21590; "
-                                "ip -d -6 route show table 21590; ip -4 rule show; ip -6 rule show");
+    const QString shown
+        = shell("ip -d link show nltest0; ip addr show dev nltest0; ip -d -4 route show table 21590; "
+                "ip -d -6 route show table 21590; ip -4 rule show; ip -6 rule show");
     for (const QString &line : shown.split(u'\n')) {
         if (!line.contains(QStringLiteral("link/ether")) && !line.contains(QStringLiteral("fe80::")))
             lines.append(line);
@@ -118,8 +119,9 @@ TEST(Netlink, ChangesReachTheKernelAsTheIpToolMakesThem)
         ASSERT_EQ(routing.apply(up), QStringList());
         const QString state = routingState();
         EXPECT_EQ(state.toStdString(), byIp.toStdString());
-        for (const char *expected : {"mtu 1380", "inet 192.168.77.2/24", "inet6 fd00:77::2/128", "throw 203.0.113.1",
-                                     "throw fd99::/64", "21590:\tnot from all fwmark 0x5456 lookup 21590"})
+        for (const char *expected :
+             {"mtu 1380", "inet 192.168.77.2/24", "inet6 fd00:77::2/128", "throw 203.0.113.1",
+              "throw fd99::/64", "21590:\tnot from all fwmark 0x5456 lookup 21590"})
             EXPECT_TRUE(state.contains(QLatin1String(expected))) << expected;
 
         // Read back by the socket: tables past 255, the mark and "not".
@@ -128,10 +130,12 @@ TEST(Netlink, ChangesReachTheKernelAsTheIpToolMakesThem)
         EXPECT_FALSE(routing.rules(false).contains(kTunnelRule6));
         EXPECT_TRUE(routing.kernelRoutes(false).contains(KernelRoute {cidr("192.168.77.0/24"), kDevice}));
         for (const KernelRoute &route : routing.kernelRoutes(false) + routing.kernelRoutes(true))
-            EXPECT_NE(route.destination.prefix, 0) << "the tunnel table's default routes are not the kernel's";
+            EXPECT_NE(route.destination.prefix, 0)
+                << "the tunnel table's default routes are not the kernel's";
 
         // The kernel's refusals come back, one per failed change, in order.
-        EXPECT_EQ(routing.apply({NetChange::addRule(kTunnelRule4), NetChange::addThrowRoute(cidr("198.51.100.0/24"), kRouteTable),
+        EXPECT_EQ(routing.apply({NetChange::addRule(kTunnelRule4),
+                                 NetChange::addThrowRoute(cidr("198.51.100.0/24"), kRouteTable),
                                  NetChange::addRoute(cidr("0.0.0.0/0"), kDevice, kRouteTable)}),
                   (QStringList {QStringLiteral("-4 rule add failed: File exists"),
                                 QStringLiteral("route add failed: File exists")}));
@@ -139,12 +143,14 @@ TEST(Netlink, ChangesReachTheKernelAsTheIpToolMakesThem)
                   QStringList {QStringLiteral("link set failed: no device Talvik0")});
 
         // A rule of another program at the same priority stays.
-        ASSERT_EQ(shell("ip -4 rule add from 10.0.0.0/8 table 100 priority 21590 && echo ok"), QStringLiteral("ok\n"));
+        ASSERT_EQ(shell("ip -4 rule add from 10.0.0.0/8 table 100 priority 21590 && echo ok"),
+                  QStringLiteral("ok\n"));
         ASSERT_EQ(routing.apply(cleanupChanges(routing.rules(false) + routing.rules(true))), QStringList());
         const QString rules = shell("ip rule show; ip -6 rule show");
         EXPECT_FALSE(rules.contains(QStringLiteral("lookup 21590"))) << rules.toStdString();
         EXPECT_FALSE(rules.contains(QStringLiteral("21589:"))) << rules.toStdString();
-        EXPECT_TRUE(rules.contains(QStringLiteral("21590:\tfrom 10.0.0.0/8 lookup 100"))) << rules.toStdString();
+        EXPECT_TRUE(rules.contains(QStringLiteral("21590:\tfrom 10.0.0.0/8 lookup 100")))
+            << rules.toStdString();
         EXPECT_EQ(shell("ip -4 route show table 21590; ip -6 route show table 21590"), QString());
 
         ASSERT_EQ(routing.apply({NetChange::deleteLink(kDevice)}), QStringList());

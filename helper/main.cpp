@@ -3,6 +3,7 @@
 
 #include "firewall.h"
 #include "helper_options.h"
+#include "netlink.h"
 #include "server.h"
 #include "tunnel.h"
 
@@ -65,14 +66,15 @@ int main(int argc, char **argv)
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
 
     QtProcessRunner runner;
+    NetlinkRouting routing;
     TunnelOptions tunnelOptions;
     tunnelOptions.dns = options.dns;
     tunnelOptions.srcValidMarkRecord = QFileInfo(options.socketPath).dir().filePath(QStringLiteral("src_valid_mark.saved"));
-    Tunnel tunnel(runner, tunnelOptions);
+    Tunnel tunnel(runner, routing, tunnelOptions);
     // An earlier run that did not end cleanly leaves its rules, routes and
     // possibly the adapter: nobody manages them any more.
     tunnel.removeLeftovers();
-    Firewall firewall(runner, [&tunnel] { return tunnel.transport(); });
+    Firewall firewall(runner, routing, [&tunnel] { return tunnel.transport(); });
     firewall.load();
 
     Server server(options, tunnel, firewall);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ip_address.h"
-#include "process_runner.h"
+#include "routing.h"
 
-#include <QByteArray>
 #include <QList>
 
 namespace talvik::helper {
@@ -18,12 +17,12 @@ namespace talvik::helper {
 inline constexpr int kMinConnectedPrefixV4 = 8;
 inline constexpr int kMinConnectedPrefixV6 = 32;
 
-// Parses the output of "ip -j route show table main proto kernel"; routes on
-// the tunnel adapter are left out.
-QList<Cidr> connectedNetworksFromListing(const QByteArray &json);
+// The networks of the kernel's routes; routes on the tunnel adapter are
+// left out.
+QList<Cidr> connectedNetworksFromRoutes(const QList<KernelRoute> &routes);
 
 // Asks the kernel for both address families. An unreadable answer gives no
 // network, which only narrows what stays outside the tunnel.
-QList<Cidr> connectedNetworks(ProcessRunner &runner);
+QList<Cidr> connectedNetworks(RoutingControl &routing);
 
 } // namespace talvik::helper

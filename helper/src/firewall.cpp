@@ -22,8 +22,8 @@ void requireName(const QString &name)
 
 } // namespace
 
-Firewall::Firewall(ProcessRunner &runner, TransportSource transport)
-    : m_runner(runner), m_transport(std::move(transport))
+Firewall::Firewall(ProcessRunner &runner, RoutingControl &routing, TransportSource transport)
+    : m_runner(runner), m_routing(routing), m_transport(std::move(transport))
 {
 }
 
@@ -69,7 +69,7 @@ void Firewall::apply(const QSet<QString> &active)
     RulesetContext context;
     context.transport = m_transport();
     context.daemonUid = geteuid();
-    context.connected = connectedNetworks(m_runner);
+    context.connected = connectedNetworks(m_routing);
     const Command command {kNft, {QStringLiteral("-f"), QStringLiteral("-")}, nftScript(active, context).toUtf8()};
     const ProcessResult result = m_runner.run(command);
     if (!result.ok())

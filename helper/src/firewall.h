@@ -1,6 +1,7 @@
 #pragma once
 
 #include "process_runner.h"
+#include "routing.h"
 #include "tunnel_config.h"
 
 #include <QSet>
@@ -19,7 +20,7 @@ class Firewall {
 public:
     using TransportSource = std::function<std::optional<Endpoint>()>;
 
-    Firewall(ProcessRunner &runner, TransportSource transport);
+    Firewall(ProcessRunner &runner, RoutingControl &routing, TransportSource transport);
 
     // Reads the rules already in force (left by an earlier run).
     void load();
@@ -36,6 +37,7 @@ private:
     void apply(const QSet<QString> &active);
 
     ProcessRunner &m_runner;
+    RoutingControl &m_routing;
     TransportSource m_transport;
     QSet<QString> m_active;
 };

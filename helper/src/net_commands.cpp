@@ -1,19 +1,6 @@
 #include "net_commands.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace talvik::helper {
-
-namespace {
-
-QString familyFlag(bool v6)
-{
-    return v6 ? QStringLiteral("-6") : QStringLiteral("-4");
-}
-
-} // namespace
 
 bool routesFamily(const TunnelConfig &config, bool v6)
 {
@@ -46,17 +33,22 @@ QByteArray setconfText(const TunnelConfig &config, bool withObfuscation)
     return text.toUtf8();
 }
 
-QByteArray upBatch(const TunnelConfig &config, const QList<Cidr> &connected)
+Command setconfCommand(const TunnelConfig &config, const Tools &tools)
 {
-    // "ip -batch" takes no family option per line; addresses and routes
-    // carry their family in the prefix itself.
-    QStringList lines;
+    return {tools.wg,
+            {QStringLiteral("setconf"), kAdapterName, QStringLiteral("/dev/stdin")},
+            setconfText(config, tools.obfuscating),
+            true};
+}
+
+QList<NetChange> adapterChanges(const TunnelConfig &config, const QList<Cidr> &connected)
+{
+    QList<NetChange> changes;
     for (const Cidr &address : config.addresses)
-        lines.append(QStringLiteral("address add %1 dev %2").arg(address.toString(), kAdapterName));
-    lines.append(QStringLiteral("link set dev %1 mtu %2 up").arg(kAdapterName).arg(config.mtu.value_or(1420)));
-    const QString table = QString::number(kRouteTable);
+        changes.append(NetChange::addAddress(address, kAdapterName));
+    changes.append(NetChange::setLinkUp(kAdapterName, config.mtu.value_or(1420)));
     for (const Cidr &network : config.allowedIps)
-        lines.append(QStringLiteral("route add %1 dev %2 table %3").arg(network.toString(), kAdapterName, table));
+        changes.append(NetChange::addRoute(network, kAdapterName, kRouteTable));
 
     QList<Cidr> outside = connected;
     if (config.endpoint.address) {
@@ -68,49 +60,36 @@ QByteArray upBatch(const TunnelConfig &config, const QList<Cidr> &connected)
         // A family without allowed networks has no tunnel rule to escape.
         if (routesFamily(config, network.address.v6) && !thrown.contains(network)) {
             thrown.append(network);
-            lines.append(QStringLiteral("route add throw %1 table %2").arg(network.toString(), table));
+            changes.append(NetChange::addThrowRoute(network, kRouteTable));
         }
     }
-    return (lines.join(u'\n') + u'\n').toUtf8();
+    return changes;
 }
 
-QList<Command> upCommands(const TunnelConfig &config, const Tools &tools, const QList<Cidr> &connected)
+QList<NetChange> ruleChanges(const TunnelConfig &config)
 {
-    QList<Command> commands;
-    commands.append({tools.wg,
-                     {QStringLiteral("setconf"), kAdapterName, QStringLiteral("/dev/stdin")},
-                     setconfText(config, tools.obfuscating),
-                     true});
-    commands.append({tools.ip, {QStringLiteral("-batch"), QStringLiteral("-")}, upBatch(config, connected)});
+    QList<NetChange> changes;
     for (const bool v6 : {false, true}) {
-        if (!routesFamily(config, v6))
-            continue;
-        commands.append({tools.ip,
-                         {familyFlag(v6), QStringLiteral("rule"), QStringLiteral("add"), QStringLiteral("not"),
-                          QStringLiteral("fwmark"), QStringLiteral("0x") + QString::number(kFwMark, 16),
-                          QStringLiteral("table"), QString::number(kRouteTable), QStringLiteral("priority"),
-                          QString::number(kTunnelRulePriority)}});
+        if (routesFamily(config, v6))
+            changes.append(NetChange::addRule({v6, kTunnelRulePriority, kRouteTable, kFwMark, true}));
     }
-    return commands;
+    return changes;
 }
 
-QByteArray cleanupBatch(const QByteArray &ruleListing)
+QList<NetChange> cleanupChanges(const QList<PolicyRule> &rules)
 {
-    const QString table = QString::number(kRouteTable);
-    QStringList lines;
-    for (const QJsonValue &entry : QJsonDocument::fromJson(ruleListing).array()) {
-        const QJsonObject rule = entry.toObject();
-        const int priority = rule.value(QStringLiteral("priority")).toInt(-1);
-        const QString ruleTable = rule.value(QStringLiteral("table")).toString();
-        const bool ours = ruleTable == table
-                          || (priority == kLegacyRulePriority && ruleTable == QLatin1String("main"));
-        // Each line removes one rule; priority and table together never
-        // match another program's rule.
-        if (ours)
-            lines.append(QStringLiteral("rule del priority %1 table %2").arg(priority).arg(ruleTable));
+    QList<NetChange> changes;
+    for (const bool v6 : {false, true}) {
+        for (const PolicyRule &rule : rules) {
+            const bool ours = rule.table == kRouteTable || (rule.priority == kLegacyRulePriority && rule.table == kMainTable);
+            // Each deletion removes one rule; priority and table together
+            // never match another program's rule.
+            if (rule.v6 == v6 && ours)
+                changes.append(NetChange::deleteRule(rule));
+        }
+        changes.append(NetChange::flushTable(v6, kRouteTable));
     }
-    lines.append(QStringLiteral("route flush table %1").arg(table));
-    return (lines.join(u'\n') + u'\n').toUtf8();
+    return changes;
 }
 
 } // namespace talvik::helper

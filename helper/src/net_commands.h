@@ -1,5 +1,6 @@
 #pragma once
 
+#include "routing.h"
 #include "tunnel_config.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ inline const QString kAdapterName = QStringLiteral("Talvik0");
 // table of the tunnel's networks: packets without the mark are routed by the
 // tunnel table, marked ones (the transport) by the main table.
 inline constexpr std::uint32_t kFwMark = 0x5456;
-inline constexpr int kRouteTable = 21590;
+inline constexpr std::uint32_t kRouteTable = 21590;
 inline constexpr int kTunnelRulePriority = 21590;
 // The priority of the rule that earlier versions put before the tunnel's;
 // still removed when left over.
@@ -45,7 +46,6 @@ struct Command {
 struct Tools {
     QString daemon = QStringLiteral("wireguard-go");
     QString wg = QStringLiteral("wg");
-    QString ip = QStringLiteral("ip");
     // With the obfuscating tools the obfuscation values are kept.
     bool obfuscating = false;
 };
@@ -54,21 +54,25 @@ struct Tools {
 // key; it is passed through a pipe only.
 QByteArray setconfText(const TunnelConfig &config, bool withObfuscation);
 
-// The "ip -batch" text that gives the adapter its addresses, MTU and link
-// and fills the tunnel table: a route per allowed network, and a "throw"
-// route for each directly connected network and for the endpoint, so that
-// only these fall through to the main table. Any other route of the main
-// table, however specific, never competes with the tunnel's.
-QByteArray upBatch(const TunnelConfig &config, const QList<Cidr> &connected);
+// The "wg setconf" run that gives the adapter its keys and peer, after the
+// daemon has created it.
+Command setconfCommand(const TunnelConfig &config, const Tools &tools);
 
-// Everything after the daemon has created the adapter: keys and peer, the
-// batch above, and the policy rule for each address family in use.
-QList<Command> upCommands(const TunnelConfig &config, const Tools &tools, const QList<Cidr> &connected);
+// What gives the adapter its addresses, MTU and link and fills the tunnel
+// table: a route per allowed network, and a "throw" route for each directly
+// connected network and for the endpoint, so that only these fall through
+// to the main table. Any other route of the main table, however specific,
+// never competes with the tunnel's.
+QList<NetChange> adapterChanges(const TunnelConfig &config, const QList<Cidr> &connected);
 
-// The "ip -batch" text (for one family) that removes every policy rule of
-// the helper found in "ip -j rule show" and flushes the tunnel table. Rules
-// left by a helper that was killed are removed the same way.
-QByteArray cleanupBatch(const QByteArray &ruleListing);
+// The policy rule for each address family in use: packets without the
+// tunnel's mark look up the tunnel table. Added only once the table is full.
+QList<NetChange> ruleChanges(const TunnelConfig &config);
+
+// Removes, per family, every policy rule of the helper among the listed
+// ones (of both families) and flushes the tunnel table. Rules left by a
+// helper that was killed are removed the same way.
+QList<NetChange> cleanupChanges(const QList<PolicyRule> &rules);
 
 // Whether a family (IPv6 or not) has any allowed network, so its rules exist.
 bool routesFamily(const TunnelConfig &config, bool v6);

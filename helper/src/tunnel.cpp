@@ -51,8 +51,8 @@ bool adapterExists()
     return if_nametoindex(kAdapterName.toLatin1().constData()) != 0;
 }
 
-Tunnel::Tunnel(ProcessRunner &runner, TunnelOptions options, QObject *parent)
-    : QObject(parent), m_runner(runner), m_options(std::move(options))
+Tunnel::Tunnel(ProcessRunner &runner, RoutingControl &routing, TunnelOptions options, QObject *parent)
+    : QObject(parent), m_runner(runner), m_routing(routing), m_options(std::move(options))
 {
     // The daemon's exit is reported by its process; the adapter can also be
     // deleted under a running daemon, which only a look at the link shows.
@@ -118,15 +118,18 @@ QString Tunnel::start(const QString &configText)
     m_starting = true;
     try {
         // Read before the adapter has addresses of its own.
-        const QList<Cidr> connected = connectedNetworks(m_runner);
+        const QList<Cidr> connected = connectedNetworks(m_routing);
         startDaemon(tools);
         waitForAdapter(tools);
-        for (const Command &command : upCommands(config, tools, connected)) {
-            qInfo().noquote() << "run" << command.program << command.arguments.join(u' ');
-            const ProcessResult result = m_runner.run(command);
-            if (!result.ok())
-                throw HelperError(result.failureText(command).toStdString());
-        }
+        const Command setconf = setconfCommand(config, tools);
+        qInfo().noquote() << "run" << setconf.program << setconf.arguments.join(u' ');
+        const ProcessResult result = m_runner.run(setconf);
+        if (!result.ok())
+            throw HelperError(result.failureText(setconf).toStdString());
+        // The rules go in only once addresses, link and routes are all in
+        // place: a rule in front of a half-filled table would misroute.
+        applyOrThrow(QStringLiteral("addresses, link and routes"), adapterChanges(config, connected));
+        applyOrThrow(QStringLiteral("policy rules"), ruleChanges(config));
         if (routesFamily(config, false))
             setSrcValidMark();
     } catch (const HelperError &error) {
@@ -146,6 +149,14 @@ QString Tunnel::start(const QString &configText)
     const QString detail = details.join(QStringLiteral("; "));
     setStage(QStringLiteral("connected"), detail);
     return detail;
+}
+
+void Tunnel::applyOrThrow(const QString &what, const QList<NetChange> &changes)
+{
+    qInfo().noquote() << "set" << what << QStringLiteral("(%1 changes)").arg(changes.size());
+    const QStringList failures = m_routing.apply(changes);
+    if (!failures.isEmpty())
+        throw HelperError(failures.first().toStdString());
 }
 
 void Tunnel::startDaemon(const Tools &tools)
@@ -247,14 +258,12 @@ void Tunnel::teardown()
 
 void Tunnel::removeLeftovers()
 {
-    const QString ip = m_options.plainTools.ip;
-    for (const QString &family : {QStringLiteral("-4"), QStringLiteral("-6")}) {
-        const ProcessResult rules = m_runner.run({ip, {QStringLiteral("-j"), family, QStringLiteral("rule"), QStringLiteral("show")}});
-        // -force: a route flush of an empty table is no reason to stop.
-        m_runner.run({ip, {family, QStringLiteral("-force"), QStringLiteral("-batch"), QStringLiteral("-")}, cleanupBatch(rules.output)});
-    }
+    QList<NetChange> changes = cleanupChanges(m_routing.rules(false) + m_routing.rules(true));
     if (adapterExists())
-        m_runner.run({ip, {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("dev"), kAdapterName}});
+        changes.append(NetChange::deleteLink(kAdapterName));
+    // Every change is tried: one that fails is no reason to keep the others.
+    for (const QString &failure : m_routing.apply(changes))
+        qWarning().noquote() << "clean-up:" << failure;
     restoreSrcValidMark();
 }
 

@@ -2,6 +2,7 @@
 
 #include "net_commands.h"
 #include "process_runner.h"
+#include "routing.h"
 #include "tunnel_config.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ enum class DnsMode {
 
 struct TunnelOptions {
     Tools plainTools;
-    Tools obfuscatingTools {QStringLiteral("amneziawg-go"), QStringLiteral("awg"), QStringLiteral("ip"), true};
+    Tools obfuscatingTools {QStringLiteral("amneziawg-go"), QStringLiteral("awg"), true};
     DnsMode dns = DnsMode::Auto;
     // The file that keeps the value of the system-wide src_valid_mark setting
     // the tunnel replaced, so that a helper killed while connected still puts
@@ -37,12 +38,13 @@ struct TunnelOptions {
 };
 
 // The one tunnel of the machine on the adapter Talvik0: runs the userspace
-// daemon as a child, configures keys, addresses and routing, and reports its
+// daemon as a child, configures keys (through the daemon's tool), addresses
+// and routing (through the kernel's routing socket), and reports its
 // stage. A lost daemon or adapter is noticed and reported as "disconnected".
 class Tunnel : public QObject {
     Q_OBJECT
 public:
-    Tunnel(ProcessRunner &runner, TunnelOptions options, QObject *parent = nullptr);
+    Tunnel(ProcessRunner &runner, RoutingControl &routing, TunnelOptions options, QObject *parent = nullptr);
     ~Tunnel() override;
 
     // Brings the tunnel up; returns the detail text of the answer. Throws
@@ -68,6 +70,8 @@ signals:
 
 private:
     void setStage(const QString &code, const QString &detail = {});
+    // Throws HelperError with the first failure.
+    void applyOrThrow(const QString &what, const QList<NetChange> &changes);
     void startDaemon(const Tools &tools);
     void waitForAdapter(const Tools &tools);
     QString applyDns(const TunnelConfig &config);
@@ -79,6 +83,7 @@ private:
     void checkAdapter();
 
     ProcessRunner &m_runner;
+    RoutingControl &m_routing;
     TunnelOptions m_options;
     QString m_stage = QStringLiteral("disconnected");
     QString m_detail;

@@ -3,6 +3,7 @@
 #include "net_commands.h"
 #include "nft_ruleset.h"
 
+#include "recording_routing.h"
 #include "recording_runner.h"
 #include "tunnel.h"
 
@@ -24,29 +25,35 @@ TunnelConfig config(const QString &allowedIps, const QString &endpoint = QString
                                  .arg(kPrivateKey, kPublicKey, allowedIps, endpoint));
 }
 
-QStringList line(const Command &command)
+QStringList texts(const QList<NetChange> &changes)
 {
-    return QStringList {command.program} + command.arguments;
+    QStringList lines;
+    for (const NetChange &change : changes)
+        lines.append(change.toString());
+    return lines;
 }
 
-TEST(NetCommands, BringsUpAdapterInOneBatchWithATunnelRulePerFamily)
+Cidr cidr(const char *text)
 {
-    const QList<Command> commands = upCommands(config(QStringLiteral("0.0.0.0/0, 10.8.0.0/16")), Tools {}, {});
-    QList<QStringList> lines;
-    for (const Command &command : commands)
-        lines.append(line(command));
-    const QList<QStringList> expected {
-        {"wg", "setconf", "Talvik0", "/dev/stdin"},
-        {"ip", "-batch", "-"},
-        {"ip", "-4", "rule", "add", "not", "fwmark", "0x5456", "table", "21590", "priority", "21590"},
-    };
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(commands.at(1).input, QByteArray("address add 10.100.0.2/32 dev Talvik0\n"
-                                               "address add fd00::2/128 dev Talvik0\n"
-                                               "link set dev Talvik0 mtu 1420 up\n"
-                                               "route add 0.0.0.0/0 dev Talvik0 table 21590\n"
-                                               "route add 10.8.0.0/16 dev Talvik0 table 21590\n"
-                                               "route add throw 203.0.113.1/32 table 21590\n"));
+    return *Cidr::parse(QLatin1String(text));
+}
+
+TEST(NetCommands, AdapterIsReadyBeforeATunnelRulePerFamily)
+{
+    const TunnelConfig tunnel = config(QStringLiteral("0.0.0.0/0, 10.8.0.0/16"));
+    const Command setconf = setconfCommand(tunnel, Tools {});
+    EXPECT_EQ(QStringList {setconf.program} + setconf.arguments, (QStringList {"wg", "setconf", "Talvik0", "/dev/stdin"}));
+    EXPECT_EQ(texts(adapterChanges(tunnel, {})), (QStringList {"address add 10.100.0.2/32 dev Talvik0",
+                                                               "address add fd00::2/128 dev Talvik0",
+                                                               "link set dev Talvik0 mtu 1420 up",
+                                                               "route add 0.0.0.0/0 dev Talvik0 table 21590",
+                                                               "route add 10.8.0.0/16 dev Talvik0 table 21590",
+                                                               "route add throw 203.0.113.1/32 table 21590"}));
+    // No IPv6 network is allowed: no IPv6 rule.
+    EXPECT_EQ(texts(ruleChanges(tunnel)), QStringList {"-4 rule add not fwmark 0x5456 table 21590 priority 21590"});
+    EXPECT_EQ(texts(ruleChanges(config(QStringLiteral("::/0, 0.0.0.0/0")))),
+              (QStringList {"-4 rule add not fwmark 0x5456 table 21590 priority 21590",
+                            "-6 rule add not fwmark 0x5456 table 21590 priority 21590"}));
 }
 
 TEST(NetCommands, OnlyConnectedNetworksAndTheEndpointBypassTheTunnelTable)
@@ -54,8 +61,7 @@ TEST(NetCommands, OnlyConnectedNetworksAndTheEndpointBypassTheTunnelTable)
     // Nothing of the main table is consulted before the tunnel table: a
     // network reaches the main table only by a throw route, and only in a
     // family the tunnel carries.
-    const QList<Cidr> connected {*Cidr::parse(QStringLiteral("192.168.1.0/24")), *Cidr::parse(QStringLiteral("fe80::/64")),
-                                 *Cidr::parse(QStringLiteral("203.0.113.1/32"))};
+    const QList<Cidr> connected {cidr("192.168.1.0/24"), cidr("fe80::/64"), cidr("203.0.113.1/32")};
     struct Case {
         const char *allowed;
         const char *endpoint;
@@ -67,52 +73,72 @@ TEST(NetCommands, OnlyConnectedNetworksAndTheEndpointBypassTheTunnelTable)
         {"::/0", "vpn.example:443", {"fe80::/64"}},
     };
     for (const Case &c : cases) {
-        const QString batch = QString::fromUtf8(upBatch(config(QLatin1String(c.allowed), QLatin1String(c.endpoint)), connected));
+        const TunnelConfig tunnel = config(QLatin1String(c.allowed), QLatin1String(c.endpoint));
         QStringList throws;
-        for (const QString &batchLine : batch.split(u'\n', Qt::SkipEmptyParts)) {
-            if (batchLine.startsWith(QStringLiteral("route add throw ")))
-                throws.append(batchLine.section(u' ', 3, 3));
-            EXPECT_FALSE(batchLine.contains(QStringLiteral("table main"))) << batchLine.toStdString();
+        for (const NetChange &change : adapterChanges(tunnel, connected)) {
+            if (change.kind == NetChange::Kind::AddThrowRoute)
+                throws.append(change.network.toString());
+            if (change.kind == NetChange::Kind::AddRoute || change.kind == NetChange::Kind::AddThrowRoute) {
+                EXPECT_EQ(change.table, kRouteTable) << change.toString().toStdString();
+            }
         }
         EXPECT_EQ(throws, c.throws) << c.allowed;
+        for (const NetChange &rule : ruleChanges(tunnel))
+            EXPECT_EQ(rule.rule, (PolicyRule {rule.rule.v6, 21590, 21590, 0x5456, true}));
     }
-    for (const Command &command : upCommands(config(QStringLiteral("0.0.0.0/0, ::/0")), Tools {}, connected))
-        EXPECT_FALSE(command.arguments.contains(QStringLiteral("suppress_prefixlength")));
 }
 
 TEST(NetCommands, CleanupRemovesEveryRuleOfTheHelperAndNoOther)
 {
     // Two sets left by killed helpers, the rule of an earlier version, and
-    // rules of others, one of them at the same priority.
-    const QByteArray listing = R"([{"priority":0,"src":"all","table":"local"},
-        {"priority":21589,"src":"all","table":"main","suppress_prefixlength":0},
-        {"priority":21590,"not":null,"src":"all","fwmark":"0x5456","table":"21590"},
-        {"priority":21590,"not":null,"src":"all","fwmark":"0x5456","table":"21590"},
-        {"priority":21590,"src":"10.0.0.0/8","table":"100"},
-        {"priority":32766,"src":"all","table":"main"}])";
-    EXPECT_EQ(cleanupBatch(listing), QByteArray("rule del priority 21589 table main\n"
-                                                "rule del priority 21590 table 21590\n"
-                                                "rule del priority 21590 table 21590\n"
-                                                "route flush table 21590\n"));
-    EXPECT_EQ(cleanupBatch("not json"), QByteArray("route flush table 21590\n"));
+    // rules of others, one of them at the same priority, in both families.
+    const PolicyRule tunnelRule {false, 21590, 21590, 0x5456, true};
+    const QList<PolicyRule> rules {
+        {false, 0, 255, std::nullopt, false},
+        {false, 21589, kMainTable, std::nullopt, false},
+        tunnelRule,
+        {true, 21590, 21590, 0x5456, true},
+        tunnelRule,
+        {false, 21590, 100, std::nullopt, false},
+        {true, 21589, 100, std::nullopt, false},
+        {false, 32766, kMainTable, std::nullopt, false},
+    };
+    const QStringList expected {"-4 rule del priority 21589 table main",
+                                "-4 rule del priority 21590 table 21590",
+                                "-4 rule del priority 21590 table 21590",
+                                "-4 route flush table 21590",
+                                "-6 rule del priority 21590 table 21590",
+                                "-6 route flush table 21590"};
+    EXPECT_EQ(texts(cleanupChanges(rules)), expected);
+    EXPECT_EQ(texts(cleanupChanges({})), (QStringList {"-4 route flush table 21590", "-6 route flush table 21590"}));
+
+    // The helper's start sends exactly that, in one batch, and runs nothing.
+    test::RecordingRunner runner;
+    test::RecordingRouting routing;
+    routing.listedRules = rules;
+    Tunnel tunnel(runner, routing, TunnelOptions {});
+    tunnel.removeLeftovers();
+    EXPECT_EQ(routing.batches.size(), 1);
+    EXPECT_EQ(routing.changeTexts(), expected);
+    EXPECT_TRUE(runner.commands.isEmpty());
 }
 
 TEST(ConnectedNetworks, KeepsTheLinksOwnNetworksButNotTheTunnelsOrOverwideOnes)
 {
-    const QByteArray listing = R"([{"dst":"192.168.1.0/24","dev":"eth0","prefsrc":"192.168.1.5"},
-        {"dst":"10.100.0.0/24","dev":"Talvik0"},
-        {"dst":"0.0.0.0/1","dev":"eth0"},
-        {"dst":"10.0.0.0/8","dev":"eth1"},
-        {"dst":"192.0.2.7","dev":"ppp0"},
-        {"dst":"fe80::/64","dev":"eth0"},
-        {"dst":"fe80::/64","dev":"eth1"},
-        {"dst":"2000::/3","dev":"eth0"},
-        {"dst":"default","dev":"eth0"}])";
+    const QList<KernelRoute> routes {
+        {cidr("192.168.1.0/24"), "eth0"}, {cidr("10.100.0.0/24"), "Talvik0"}, {cidr("0.0.0.0/1"), "eth0"},
+        {cidr("10.0.0.0/8"), "eth1"},     {cidr("192.0.2.7/32"), "ppp0"},     {cidr("fe80::/64"), "eth0"},
+        {cidr("fe80::/64"), "eth1"},      {cidr("2000::/3"), "eth0"},         {cidr("0.0.0.0/0"), "eth0"},
+    };
     QStringList networks;
-    for (const Cidr &network : connectedNetworksFromListing(listing))
+    for (const Cidr &network : connectedNetworksFromRoutes(routes))
         networks.append(network.toString());
     EXPECT_EQ(networks, (QStringList {"192.168.1.0/24", "10.0.0.0/8", "192.0.2.7/32", "fe80::/64"}));
-    EXPECT_TRUE(connectedNetworksFromListing("").isEmpty());
+
+    // Both families are asked for.
+    test::RecordingRouting routing;
+    routing.listedRoutes = {{cidr("fd00:1::/64"), "eth0"}, {cidr("192.168.1.0/24"), "eth0"}};
+    EXPECT_EQ(connectedNetworks(routing), (QList<Cidr> {cidr("192.168.1.0/24"), cidr("fd00:1::/64")}));
 }
 
 TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
@@ -120,13 +146,11 @@ TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
     for (const bool obfuscating : {false, true}) {
         Tools tools;
         tools.obfuscating = obfuscating;
-        const QList<Command> commands = upCommands(config(QStringLiteral("::/0")), tools, {});
-        for (const Command &command : commands) {
-            EXPECT_FALSE(command.arguments.join(u' ').contains(kPrivateKey));
-            EXPECT_EQ(command.secretInput, command.input.contains(kPrivateKey.toLatin1()));
-        }
-        const QString setconf = QString::fromUtf8(commands.first().input);
-        EXPECT_TRUE(commands.first().secretInput);
+        const Command command = setconfCommand(config(QStringLiteral("::/0")), tools);
+        EXPECT_FALSE(command.arguments.join(u' ').contains(kPrivateKey));
+        EXPECT_TRUE(command.secretInput);
+        const QString setconf = QString::fromUtf8(command.input);
+        EXPECT_TRUE(setconf.contains(QStringLiteral("PrivateKey = ") + kPrivateKey));
         EXPECT_TRUE(setconf.contains(QStringLiteral("FwMark = 0x5456\n")));
         EXPECT_TRUE(setconf.contains(QStringLiteral("Endpoint = 203.0.113.1:51820\n")));
         EXPECT_TRUE(setconf.contains(QStringLiteral("PersistentKeepalive = 25\n")));
@@ -156,7 +180,9 @@ QStringList chainLines(const QString &script, const QString &chain)
 TEST(Firewall, RunsNftOnlyWhenTheRulesInForceChange)
 {
     test::RecordingRunner runner;
-    Firewall firewall(runner, [] { return std::optional<Endpoint>(); });
+    test::RecordingRouting routing;
+    routing.listedRoutes = {{cidr("192.168.1.0/24"), "eth0"}};
+    Firewall firewall(runner, routing, [] { return std::optional<Endpoint>(); });
     const auto nftRuns = [&runner] {
         return std::count_if(runner.commands.cbegin(), runner.commands.cend(),
                              [](const Command &c) { return c.program == QLatin1String("nft"); });
@@ -164,12 +190,17 @@ TEST(Firewall, RunsNftOnlyWhenTheRulesInForceChange)
 
     firewall.remove(QStringLiteral("Talvik-KillSwitch"));
     EXPECT_EQ(nftRuns(), 0);
+    firewall.add(QStringLiteral("Talvik-AllowDHCP"));
+    EXPECT_EQ(nftRuns(), 1);
+    // The DHCP exception is bounded by the networks the kernel lists.
+    EXPECT_TRUE(runner.commands.last().input.contains("udp sport 68 udp dport 67 ip daddr 192.168.1.0/24 counter accept"));
+    firewall.remove(QStringLiteral("Talvik-AllowDHCP"));
     firewall.add(QStringLiteral("Talvik-KillSwitch"));
-    EXPECT_EQ(nftRuns(), 1);
+    EXPECT_EQ(nftRuns(), 3);
     firewall.remove(QStringLiteral("Talvik-AllowVPN"));
-    EXPECT_EQ(nftRuns(), 1);
+    EXPECT_EQ(nftRuns(), 3);
     firewall.remove(QStringLiteral("Talvik-KillSwitch"));
-    EXPECT_EQ(nftRuns(), 2);
+    EXPECT_EQ(nftRuns(), 4);
     EXPECT_TRUE(firewall.active().isEmpty());
     EXPECT_THROW(firewall.remove(QStringLiteral("Talvik-Unknown")), HelperError) << "names are still checked";
 }

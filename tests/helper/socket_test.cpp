@@ -7,6 +7,7 @@
 #include "platform/linux/helper_firewall.h"
 #include "platform/linux/helper_tunnel_plugin.h"
 #include "platform/linux/sysfs_adapter_stats.h"
+#include "recording_routing.h"
 #include "recording_runner.h"
 #include "server.h"
 #include "tunnel.h"
@@ -81,8 +82,8 @@ protected:
             options.socketGroup = static_cast<uint>(getgid());
         TunnelOptions tunnelOptions;
         tunnelOptions.dns = DnsMode::Report;
-        m_tunnel = std::make_unique<Tunnel>(m_runner, tunnelOptions);
-        m_firewall = std::make_unique<Firewall>(m_runner, [this] { return m_tunnel->transport(); });
+        m_tunnel = std::make_unique<Tunnel>(m_runner, m_routing, tunnelOptions);
+        m_firewall = std::make_unique<Firewall>(m_runner, m_routing, [this] { return m_tunnel->transport(); });
         m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
         m_server->listen();
     }
@@ -100,6 +101,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_path;
     test::RecordingRunner m_runner;
+    test::RecordingRouting m_routing;
     std::unique_ptr<Tunnel> m_tunnel;
     std::unique_ptr<Firewall> m_firewall;
     std::unique_ptr<Server> m_server;
@@ -159,6 +161,7 @@ TEST_F(HelperSocket, RefusedConfigurationRunsNothingAndReportsNoConnection)
                                   {QStringLiteral("providerBundleIdentifier"), QStringLiteral("x")}}));
     EXPECT_EQ(message, "start failed: configuration line 4: key PostUp is not allowed");
     EXPECT_TRUE(m_runner.commands.isEmpty());
+    EXPECT_TRUE(m_routing.batches.isEmpty());
     ASSERT_TRUE(spinUntil([this] { return !m_events.isEmpty(); }));
     EXPECT_EQ(m_events, QStringList {QStringLiteral("no_connection")});
     EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("no_connection"));
@@ -171,6 +174,7 @@ TEST_F(HelperSocket, CallerWithoutPermissionIsRefused)
     EXPECT_NE(message.find(QStringLiteral("uid %1 is not allowed").arg(getuid()).toStdString()), std::string::npos)
         << message;
     EXPECT_TRUE(m_runner.commands.isEmpty());
+    EXPECT_TRUE(m_routing.batches.isEmpty());
 }
 
 TEST_F(HelperSocket, MembersOfTheAllowedGroupAreServed)
@@ -254,6 +258,7 @@ TEST_F(HelperSocket, MalformedRequestsGetErrorAnswers)
         EXPECT_EQ(answer.value(QStringLiteral("error")).toString(), error) << line.left(60).toStdString();
     }
     EXPECT_TRUE(m_runner.commands.isEmpty());
+    EXPECT_TRUE(m_routing.batches.isEmpty());
 }
 
 // Collects what the helper logs while it lives.

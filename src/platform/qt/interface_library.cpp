@@ -1,5 +1,7 @@
 #include "platform/qt/interface_library.h"
 
+#include "app/logging/log_categories.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -31,6 +33,7 @@ std::unique_ptr<BuiltInterface> buildInterfaceFromLibrary(AppContainer &containe
         throw InterfaceLoadError(library.fileName().toStdString() + " has no entry point "
                                  + kBuildInterfaceSymbol);
     }
+    qCDebug(lcApp, "Start: interface library loaded");
     BuiltInterface *built = build(container, logWriter);
     if (!built)
         throw InterfaceLoadError("the root window of " + library.fileName().toStdString() + " could not be created");

@@ -1,7 +1,8 @@
 # Install rules and the Debian package (CPack, DEB generator): the client and
 # talvik-cli in /usr/bin, talvik-helper in /usr/sbin with its systemd unit,
 # the desktop entry, icons, AppStream metadata, man pages and bash completion.
-# The client's QML modules and assets are compiled into its binary, so the
+# The client's QML modules and assets are compiled into its interface library,
+# which sits with the shared core in /usr/lib/<triplet>/talvik/, so the
 # package carries no QML files of its own. `scripts/package` builds it.
 
 include(GNUInstallDirs)
@@ -11,7 +12,7 @@ set(talvik_packaging_out ${PROJECT_BINARY_DIR}/packaging)
 
 # The installed programs resolve every symbol at start, so the relocation
 # table can be read-only for their whole life.
-foreach(program talvik talvik-cli talvik-helper)
+foreach(program talvik talvik-cli talvik-helper talvik_core talvik_interface)
     target_link_options(${program} PRIVATE LINKER:-z,now)
 endforeach()
 

@@ -13,6 +13,7 @@
 #include "app/tray_service.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
+#include "platform/qt/interface_library.h"
 #include "platform/qt/qt_system_info.h"
 #include "platform/qt/quick_window_manager.h"
 #include "platform/qt/settings_preferences_store.h"
@@ -20,16 +21,15 @@
 #include "services/earlier_kill_switch.h"
 #include "services/security_service.h"
 #include "services/vpn_notifier.h"
-#include "ui/user_interface.h"
 
 #include "deployment_defaults.h"
 
 #include <QApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -39,28 +39,6 @@ namespace {
 
 const QString kTrayIcon = QStringLiteral(":/assets/images/tray_icon.ico");
 
-std::chrono::nanoseconds::rep monotonicNanoseconds()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-}
-
-// For the start-up benchmark only: with TALVIK_REPORT_FIRST_FRAME set, prints
-// the monotonic clock at the first frame the window shows, so a script can
-// measure from the moment it started the process.
-void reportFirstFrameIfAsked(QQuickWindow &window)
-{
-    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
-        return;
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [] {
-            std::printf("first-frame-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
-            std::fflush(stdout);
-        },
-        Qt::SingleShotConnection);
-}
-
 // For the start-up benchmark only: the monotonic clock when another start
 // asks this client to show its window, to time a first show.
 void reportShowRequestsIfAsked(SingleInstance &instance)
@@ -68,19 +46,11 @@ void reportShowRequestsIfAsked(SingleInstance &instance)
     if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
         return;
     QObject::connect(&instance, &SingleInstance::showRequested, &instance, [] {
-        std::printf("show-requested-monotonic-ns %lld\n", static_cast<long long>(monotonicNanoseconds()));
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        std::printf("show-requested-monotonic-ns %lld\n", static_cast<long long>(nanoseconds));
         std::fflush(stdout);
     });
-}
-
-// The first frame's time among the start-up steps' debug lines.
-void logFirstFrame(QQuickWindow &window)
-{
-    if (!lcApp().isDebugEnabled())
-        return;
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window, [] { qCDebug(lcApp, "Start: first frame"); },
-        Qt::SingleShotConnection);
 }
 
 // Another front end holds the per-user lock: a running client is asked to
@@ -224,32 +194,32 @@ int main(int argc, char *argv[])
            launch.startMinimized ? "on" : "off");
 
     // 11.–12. The user interface root, on this same container. The holders
-    //         behind it are made now, so the session's restore and the version
-    //         check start at once. The window is prepared and shown unless the
-    //         client starts hidden in the tray (a window never shown has no
-    //         taskbar entry); then the interface is built only when the window
+    //         that start work of their own are made now, so the session's
+    //         restore and the version check start at once. The window is
+    //         prepared and shown unless the client starts hidden in the tray
+    //         (a window never shown has no taskbar entry); then the interface
+    //         library is loaded and the interface built only when the window
     //         is first shown, so a client that lives in the tray does not
-    //         carry it. With auto-connect, the last connection is resumed a
-    //         little later.
-    const QmlServices services = qmlServicesOf(container, logWriter);
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    const auto buildInterface = [&engine, &services]() -> QQuickWindow * {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        qCDebug(lcApp, "Start: QML engine made");
-        QQuickWindow *root = loadUserInterface(*engine, services);
-        if (!root) {
-            std::fprintf(stderr, "talvik: the user interface could not be loaded\n");
+    //         carry Qt Quick. With auto-connect, the last connection is
+    //         resumed a little later.
+    container.authStateProvider();
+    container.updateCheckProvider();
+    container.mainViewState();
+    std::unique_ptr<BuiltInterface> userInterface;
+    const auto buildInterface = [&userInterface, &container, &logWriter]() -> QWindow * {
+        try {
+            userInterface = buildInterfaceFromLibrary(container, logWriter);
+        } catch (const InterfaceLoadError &error) {
+            std::fprintf(stderr, "talvik: the user interface could not be loaded: %s\n", error.what());
             QCoreApplication::exit(1);
             return nullptr;
         }
-        reportFirstFrameIfAsked(*root);
-        logFirstFrame(*root);
-        return root;
+        return userInterface->window();
     };
     if (launch.startMinimized) {
         window.buildOnFirstShow(buildInterface);
     } else {
-        QQuickWindow *root = buildInterface();
+        QWindow *root = buildInterface();
         if (!root)
             return 1;
         window.attach(root);

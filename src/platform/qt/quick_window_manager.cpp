@@ -2,14 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QQuickWindow>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 
 namespace talvik {
 
-void QuickWindowManager::attach(QQuickWindow *window)
+void QuickWindowManager::attach(QWindow *window)
 {
     if (m_window)
         m_window->removeEventFilter(this);
@@ -33,7 +33,7 @@ void QuickWindowManager::prepare()
     m_window->setMinimumSize(kMinimumSize);
 }
 
-void QuickWindowManager::buildOnFirstShow(std::function<QQuickWindow *()> build)
+void QuickWindowManager::buildOnFirstShow(std::function<QWindow *()> build)
 {
     m_build = std::move(build);
 }
@@ -70,8 +70,8 @@ void QuickWindowManager::destroy()
         m_window->removeEventFilter(this);
         m_window->hide();
     }
-    // The window belongs to the QML engine, which main tears down once the
-    // event loop has ended; ending the loop is what ends the process.
+    // The window belongs to the interface (its QML engine), which main tears
+    // down once the event loop has ended; ending the loop is what ends the process.
     QCoreApplication::quit();
 }
 

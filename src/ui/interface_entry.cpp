@@ -66,7 +66,7 @@ private:
 
 } // namespace talvik
 
-extern "C" Q_DECL_EXPORT talvik::BuiltInterface *talvik_build_interface(talvik::AppContainer &container,
+extern "C" TALVIK_INTERFACE_EXPORT talvik::BuiltInterface *talvik_build_interface(talvik::AppContainer &container,
                                                                          talvik::LogWriter &logWriter)
 {
     using namespace talvik;

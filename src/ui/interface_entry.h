@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWindow;
 
 namespace talvik {
@@ -23,3 +25,13 @@ using BuildInterfaceFunction = BuiltInterface *(AppContainer &container, LogWrit
 inline constexpr char kBuildInterfaceSymbol[] = "talvik_build_interface";
 
 } // namespace talvik
+
+// Exported from the interface library; a plain function where the interface
+// is linked into the client (Windows).
+#ifdef TALVIK_INTERFACE_LINKED_IN
+#define TALVIK_INTERFACE_EXPORT
+extern "C" talvik::BuiltInterface *talvik_build_interface(talvik::AppContainer &container,
+                                                          talvik::LogWriter &logWriter);
+#else
+#define TALVIK_INTERFACE_EXPORT Q_DECL_EXPORT
+#endif

@@ -8,6 +8,18 @@
 
 namespace talvik {
 
+#ifdef TALVIK_INTERFACE_LINKED_IN
+
+std::unique_ptr<BuiltInterface> buildInterfaceFromLibrary(AppContainer &container, LogWriter &logWriter)
+{
+    BuiltInterface *built = talvik_build_interface(container, logWriter);
+    if (!built)
+        throw InterfaceLoadError("the root window could not be created");
+    return std::unique_ptr<BuiltInterface>(built);
+}
+
+#else
+
 namespace {
 
 // Beside the client first (the build tree), then the installed folder.
@@ -39,5 +51,7 @@ std::unique_ptr<BuiltInterface> buildInterfaceFromLibrary(AppContainer &containe
         throw InterfaceLoadError("the root window of " + library.fileName().toStdString() + " could not be created");
     return std::unique_ptr<BuiltInterface>(built);
 }
+
+#endif
 
 } // namespace talvik

@@ -16,7 +16,8 @@ public:
 
 // Loads the interface library (beside the client in the build tree, in the
 // package's library folder once installed) and builds the interface on the
-// container. The library stays loaded for the rest of the process.
+// container. The library stays loaded for the rest of the process. Where the
+// interface is linked into the client (Windows), only builds it.
 // Throws InterfaceLoadError.
 std::unique_ptr<BuiltInterface> buildInterfaceFromLibrary(AppContainer &container, LogWriter &logWriter);
 

@@ -8,8 +8,10 @@
 #include "platform/secure_store.h"
 
 #include <QCoroSignal>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QPointer>
+#include <QSslConfiguration>
 
 namespace talvik {
 
@@ -55,12 +57,41 @@ ApiClient::ApiClient(SecureStore &secureStore, PreferencesStore &preferences, Ap
 {
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient()
+{
+    m_closing = true;
+}
 
 void ApiClient::start()
 {
     m_endpoints.load();
     m_baseUrl = m_endpoints.active();
+    warmUpConnection();
+    m_endpointRefreshDue = true;
+}
+
+void ApiClient::warmUpConnection()
+{
+    const QUrl url(m_baseUrl);
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return;
+    // An address endpoint's certificate is accepted by each request's own
+    // check, which a connection opened ahead of any request does not have.
+    if (!QHostAddress(url.host()).isNull())
+        return;
+    // Requests offer HTTP/2: a connection opened without offering it would
+    // be of another kind than the one they look for.
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setAllowedNextProtocols(
+        {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+    m_network.connectToHostEncrypted(url.host(), quint16(url.port(443)), configuration);
+}
+
+void ApiClient::refreshEndpointsIfDue()
+{
+    if (!m_endpointRefreshDue || m_closing)
+        return;
+    m_endpointRefreshDue = false;
     QCoro::connect(refreshEndpoints(), this, [] {});
 }
 
@@ -113,9 +144,21 @@ QCoro::Task<> ApiClient::applyRequestHook(ApiRequest &request)
 
 QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
 {
+    QPointer<ApiClient> self(this);
     if (request.baseUrl.isEmpty())
         request.baseUrl = m_baseUrl;
-    co_return co_await sendOnce(std::move(request));
+    std::optional<ApiResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await sendOnce(std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        refreshEndpointsIfDue();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*response);
 }
 
 QCoro::Task<ApiResponse> ApiClient::sendOnce(ApiRequest request)

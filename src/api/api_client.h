@@ -46,8 +46,12 @@ public:
         HttpOptions options = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
-    // Loads the endpoint registry and asks the server for its endpoint list
-    // in the background. Called once, right after construction.
+    // Loads the endpoint registry and opens a connection to the active
+    // endpoint, so the first request finds its handshake done. The server's
+    // endpoint list is asked for in the background once the first request has
+    // ended: it would otherwise take that connection, and the request someone
+    // is waiting for would make a second one. Called once, right after
+    // construction.
     void start();
 
     // Sends a request through the whole pipeline. Throws RequestFailure.
@@ -112,6 +116,8 @@ private:
     class RefreshFlight;
 
     QCoro::Task<ApiResponse> sendOnce(ApiRequest request);
+    void warmUpConnection();
+    void refreshEndpointsIfDue();
     QCoro::Task<> applyRequestHook(ApiRequest &request);
     void applyHostHeader(ApiRequest &request) const;
     QCoro::Task<std::optional<ApiResponse>> retryWithFailover(ApiRequest request);
@@ -128,6 +134,10 @@ private:
     HttpClient m_http;
     QString m_baseUrl;
     std::shared_ptr<RefreshFlight> m_refreshInFlight;
+    bool m_endpointRefreshDue = false;
+    // Set while the client is destroyed: a request ended by its manager's
+    // destruction must not start another one.
+    bool m_closing = false;
 };
 
 } // namespace talvik

@@ -54,6 +54,37 @@ ApiRequest post(const QString &path, const QJsonObject &body = {})
     return request;
 }
 
+// Passes every TCP connection made to it on to a port on loopback, and counts
+// them (how many connections a client opened, whatever it sent over them) and
+// the client's sends.
+class CountingRelay : public QTcpServer {
+public:
+    explicit CountingRelay(int targetPort)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, targetPort] {
+            while (QTcpSocket *client = nextPendingConnection()) {
+                ++connections;
+                auto *target = new QTcpSocket(client);
+                target->connectToHost(QHostAddress::LocalHost, quint16(targetPort));
+                connect(client, &QTcpSocket::readyRead, target, [this, client, target] {
+                    ++clientSends;
+                    target->write(client->readAll());
+                });
+                connect(target, &QTcpSocket::readyRead, client, [client, target] { client->write(target->readAll()); });
+                connect(client, &QTcpSocket::disconnected, target, &QTcpSocket::disconnectFromHost);
+                connect(target, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+                connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString baseUrl() const { return QStringLiteral("https://localhost:%1/v1").arg(serverPort()); }
+
+    int connections = 0;
+    int clientSends = 0;
+};
+
 } // namespace
 
 class ApiClientTest : public ::testing::Test {
@@ -121,6 +152,24 @@ TEST_F(ApiClientTest, ServerEndpointListJoinsTheRegistryAndIsKept)
     EXPECT_EQ(preferences.stringList("api_endpoints_v1"),
               std::optional<QStringList>(QStringList {"https://127.0.0.1:8443/v1"}));
     EXPECT_EQ(client->baseUrl(), service->ipBaseUrl());
+}
+
+// The client opens its connection when it starts; the first request takes
+// it, and the endpoint list, asked for once that request has ended, goes over
+// it too, instead of racing the first request for a connection of its own.
+TEST_F(ApiClientTest, FirstRequestAndEndpointListShareTheConnectionOpenedAtTheStart)
+{
+    CountingRelay relay(service->port());
+    makeClient({relay.baseUrl()});
+    // The client's second flight of the handshake ends it on the client's side.
+    ASSERT_TRUE(test::spinUntil([&] { return relay.connections == 1 && relay.clientSends >= 2; }));
+    EXPECT_FALSE(test::spinUntil([&] { return service->requestCount("GET", "/v1/endpoints") > 0; }, 200ms))
+        << "the endpoint list was asked for before any request";
+
+    EXPECT_EQ(test::waitFor(client->send(post("/auth/email/request", {{"email", "alice@example.test"}}))).status, 200);
+    ASSERT_TRUE(test::spinUntil([&] { return endpoints->urls().contains("https://127.0.0.1:8443/v1"); }));
+    EXPECT_EQ(relay.connections, 1);
+    EXPECT_EQ(service->requestCount("GET", "/v1/endpoints"), 1);
 }
 
 TEST_F(ApiClientTest, UnauthorizedOnSignInPathsPassesStraightThrough)

@@ -23,7 +23,6 @@
 #include "wait_for.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -129,16 +128,9 @@ protected:
                          [this](const AuthState &, const AuthState &next) { states.append(next); });
         QObject::connect(notifier.get(), &AuthNotifier::currentUserIdChanged,
                          [this](const QString &id) { userIds.append(id); });
-        spinUntil([this] { return !notifier->isRestoring(); });
+        test::spinUntil([this] { return !notifier->isRestoring(); }, std::chrono::seconds(20));
         EXPECT_FALSE(notifier->isRestoring());
         return *notifier;
-    }
-
-    template<typename Done> static void spinUntil(Done done)
-    {
-        QDeadlineTimer deadline(20'000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 
     // Asks for a code and signs in with it through the holder.

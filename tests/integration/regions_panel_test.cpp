@@ -19,7 +19,6 @@
 #include "wait_for.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -53,14 +52,7 @@ protected:
         waitUntil([this] { return panel->phase() == RegionsPanelModel::Phase::Data; });
     }
 
-    static void waitUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!done() && elapsed.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(done());
-    }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(test::spinUntil(done)); }
 
     bool isFavourite(const QString &slug)
     {

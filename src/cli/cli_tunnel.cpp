@@ -195,6 +195,9 @@ int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
     // attempt's own reads find the session open. A failure here is the
     // attempt's to report.
     QCoro::Task<std::optional<QString>> keychainOpened = container.authService().deviceId();
+    // The backend client opens its connection when it is made: made now, its
+    // handshake overlaps the same waits, and the credentials request finds it.
+    container.apiClient();
     VpnNotifier &vpn = startTunnelController(container);
     try {
         talvik::waitFor(std::move(keychainOpened));

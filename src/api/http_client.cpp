@@ -182,6 +182,15 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
         networkRequest.setRawHeader(it.key(), it.value());
+    if (request.ownConnection) {
+        // The server is asked to close the connection after its answer, and the
+        // manager drops it as soon as the request is done rather than keeping
+        // it idle for the next one (Qt does not close on its own request
+        // header). HTTP/2 would share one connection per host between requests.
+        networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+        networkRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+        networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    }
     const QByteArray payload
         = request.body ? QJsonDocument(*request.body).toJson(QJsonDocument::Compact) : QByteArray();
 

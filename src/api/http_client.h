@@ -28,6 +28,9 @@ struct ApiRequest {
     QString baseUrl; // the endpoint; set when the request is made
 
     bool noFailover = false; // a connectivity failure of this request is not failed over
+    // The connection is closed after the answer, never kept for reuse: a
+    // manager whose requests all say so opens a new connection for each.
+    bool ownConnection = false;
     bool repeatAfterRefresh = false; // already repeated once with a refreshed token
 };
 

@@ -2,7 +2,6 @@
 
 #include "api/api_endpoints.h"
 #include "api/request_failure.h"
-#include "api/request_network.h"
 #include "l10n/l10n.h"
 #include "platform/tunnel_plugin.h"
 
@@ -12,9 +11,8 @@ NetworkProbe::NetworkProbe(ApiEndpoints &endpoints, TunnelPlugin &tunnel, Clock 
                            QStringList connectivityCheckUrls, HttpOptions probeOptions)
     : m_endpoints(endpoints)
     , m_tunnel(tunnel)
-    , m_clock(clock)
     , m_connectivityCheckUrls(std::move(connectivityCheckUrls))
-    , m_probeOptions(probeOptions)
+    , m_client(m_network, clock, QString(), probeOptions)
 {
 }
 
@@ -29,14 +27,14 @@ QUrl NetworkProbe::healthUrl(const QString &baseUrl)
 
 QCoro::Task<bool> NetworkProbe::reachable(QUrl url)
 {
-    // A fresh client for every probe, without the certificate rule of the
-    // backend pipeline (an empty API host matches no certificate).
-    const RequestNetwork network(m_networkOwner);
-    HttpClient client(network.manager(), m_clock, QString(), m_probeOptions);
+    // A probe proves that the current route carries traffic only on a
+    // connection it opens itself, never on one kept from before a change of
+    // the tunnel.
     ApiRequest request;
     request.baseUrl = url.toString();
+    request.ownConnection = true;
     try {
-        co_await client.send(request);
+        co_await m_client.send(request);
         co_return true;
     } catch (const RequestFailure &failure) {
         co_return failure.hasResponse();

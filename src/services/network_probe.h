@@ -24,8 +24,8 @@ enum class NetworkStatus {
 
 // Finds out where the network breaks when a backend request failed for a
 // network reason, and says it in one sentence. Probes run one after another,
-// each with its own client (4 s to connect, 4 s to answer; any status is an
-// answer), without the pipeline's token, language or certificate rule.
+// each on a connection of its own (4 s to connect, 4 s to answer; any status
+// is an answer), without the pipeline's token, language or certificate rule.
 class NetworkProbe {
 public:
     NetworkProbe(ApiEndpoints &endpoints, TunnelPlugin &tunnel, Clock &clock,
@@ -55,11 +55,14 @@ public:
 private:
     ApiEndpoints &m_endpoints;
     TunnelPlugin &m_tunnel;
-    Clock &m_clock;
     QStringList m_connectivityCheckUrls;
-    HttpOptions m_probeOptions;
-    // Parent of the probes' network access managers.
-    QObject m_networkOwner;
+    // One manager for every probe, living as long as the probe object: a
+    // manager per probe would start a network thread every time. A request
+    // left waiting at shutdown goes with it rather than with its coroutine.
+    QNetworkAccessManager m_network;
+    // Without the backend's certificate rule: an empty API host matches no
+    // certificate.
+    HttpClient m_client;
 };
 
 } // namespace talvik

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -527,6 +529,82 @@ TEST(SysfsAdapterStats, ReadsBothCountersOrNothing)
     EXPECT_EQ(talvik::test::waitFor(stats.read()), (talvik::AdapterTraffic {123456789012, 42}));
     write("tx_bytes", "garbage\n");
     EXPECT_EQ(talvik::test::waitFor(stats.read()), talvik::AdapterTraffic {});
+}
+
+// The files stay open between reads; a counter file that goes away, comes
+// back as another file, or stops holding a count must be noticed on the next
+// read, and the adapter's return must be picked up again.
+TEST(SysfsAdapterStats, FollowsTheAdapterAwayAndBack)
+{
+    using talvik::AdapterTraffic;
+    struct Counters {
+        QString dir;
+        // Rewrites the open file itself, as the kernel's counters change.
+        void update(const char *name, const QByteArray &text) const
+        {
+            QFile file(dir + u'/' + QLatin1String(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        }
+        // Puts another file under the name; the open one lives on unlinked.
+        void replace(const char *name, const QByteArray &text) const
+        {
+            ASSERT_TRUE(QDir().mkpath(dir));
+            const QString path = dir + u'/' + QLatin1String(name);
+            QFile file(path + QStringLiteral(".new"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+            file.close();
+            ASSERT_EQ(std::rename(QFile::encodeName(file.fileName()).constData(),
+                                  QFile::encodeName(path).constData()),
+                      0);
+        }
+        void remove(const char *name) const { ASSERT_TRUE(QFile::remove(dir + u'/' + QLatin1String(name))); }
+        void removeAll() const { ASSERT_TRUE(QDir(dir).removeRecursively()); }
+    };
+    struct Case {
+        const char *name;
+        std::function<void(const Counters &)> change;
+        AdapterTraffic expected;
+    };
+    const Case cases[] = {
+        {"counters advance",
+         [](const Counters &c) {
+             c.update("rx_bytes", "5\n");
+             c.update("tx_bytes", "6\n");
+         },
+         {5, 6}},
+        {"adapter gone", [](const Counters &c) { c.removeAll(); }, {}},
+        {"received gone", [](const Counters &c) { c.remove("rx_bytes"); }, {}},
+        {"sent gone", [](const Counters &c) { c.remove("tx_bytes"); }, {}},
+        {"received empty", [](const Counters &c) { c.update("rx_bytes", ""); }, {}},
+        {"sent not a count", [](const Counters &c) { c.update("tx_bytes", "-\n"); }, {}},
+        {"sent replaced", [](const Counters &c) { c.replace("tx_bytes", "7\n"); }, {1, 7}},
+        {"adapter replaced",
+         [](const Counters &c) {
+             c.removeAll();
+             c.replace("rx_bytes", "8\n");
+             c.replace("tx_bytes", "9\n");
+         },
+         {8, 9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const Counters counters {root.filePath(QStringLiteral("Talvik0/statistics"))};
+        counters.replace("rx_bytes", "1\n");
+        counters.replace("tx_bytes", "2\n");
+        talvik::SysfsAdapterStats stats(root.path());
+        ASSERT_EQ(talvik::test::waitFor(stats.read()), (AdapterTraffic {1, 2}));
+
+        c.change(counters);
+        EXPECT_EQ(talvik::test::waitFor(stats.read()), c.expected);
+
+        // The adapter comes back with new counters.
+        counters.replace("rx_bytes", "30\n");
+        counters.replace("tx_bytes", "40\n");
+        EXPECT_EQ(talvik::test::waitFor(stats.read()), (AdapterTraffic {30, 40}));
+    }
 }
 
 } // namespace

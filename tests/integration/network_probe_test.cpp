@@ -146,18 +146,48 @@ int main(int argc, char **argv)
     return RUN_ALL_TESTS();
 }
 
-// Threads of network access managers in this process.
-static int networkThreads()
+// Thread ids of the network access managers' threads in this process.
+static QStringList networkThreadIds()
 {
-    int count = 0;
+    QStringList ids;
     const QStringList tasks
         = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
         if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccessM"))
-            ++count;
+            ids.append(task);
     }
-    return count;
+    return ids;
+}
+
+static int networkThreads()
+{
+    return int(networkThreadIds().size());
+}
+
+// A probe proves that the tunnel carries traffic only on a connection it
+// opened itself: even against a server that would keep it open, the client
+// closes each probe's connection, so the next probe connects again. The
+// probes share one manager and its thread.
+TEST_F(NetworkProbeTest, EveryProbeOpensItsOwnConnectionOnOneNetworkThread)
+{
+    CannedHttpServer page(204);
+    page.keepConnectionsOpen();
+    NetworkProbe &p = probe({}, {});
+    const QStringList before = networkThreadIds();
+
+    EXPECT_TRUE(test::waitFor(p.reachable(QUrl(page.url()))));
+    const QDeadlineTimer deadline(5000);
+    while (page.disconnections < 1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(page.disconnections, 1);
+    const QStringList firstProbe = networkThreadIds();
+
+    EXPECT_TRUE(test::waitFor(p.reachable(QUrl(page.url()))));
+    EXPECT_EQ(page.requests, 2);
+    EXPECT_EQ(page.connections, 2);
+    EXPECT_EQ(firstProbe.size(), before.size() + 1);
+    EXPECT_EQ(networkThreadIds(), firstProbe);
 }
 
 // A process that ends while a probe or an address lookup waits abandons

@@ -13,7 +13,8 @@ inline int closedPort()
 }
 
 // A plain HTTP listener on loopback that answers every request with a canned
-// status and body, and records the last request it got.
+// status and body, records the last request it got and counts the
+// connections it accepted and saw end.
 class CannedHttpServer : public QTcpServer {
 public:
     explicit CannedHttpServer(int status = 200, QByteArray body = "{}")
@@ -23,6 +24,8 @@ public:
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *socket = nextPendingConnection();
+            ++connections;
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++disconnections; });
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
         });
     }
@@ -30,6 +33,11 @@ public:
     // Announces an answer of `declaredLength` bytes, sends a first part of it
     // and then keeps the connection open without sending more.
     void announceLargeBody(qint64 declaredLength) { m_declaredLength = declaredLength; }
+
+    // Answers without closing the connection, whatever the client asked: a
+    // client that wants a new connection for its next request must close
+    // this one itself.
+    void keepConnectionsOpen() { m_keepOpen = true; }
 
     QString url(const char *path = "/") const
     {
@@ -47,6 +55,8 @@ public:
 
     QByteArray received;
     int requests = 0;
+    int connections = 0;
+    int disconnections = 0; // with keepConnectionsOpen(), each one the client's doing
 
 private:
     void answer(QTcpSocket *socket)
@@ -62,6 +72,11 @@ private:
                           + QByteArray(64 * 1024, 'x'));
             return;
         }
+        if (m_keepOpen) {
+            socket->write(head + "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n"
+                          + m_body);
+            return;
+        }
         socket->write(head + "Content-Length: " + QByteArray::number(m_body.size())
                       + "\r\nConnection: close\r\n\r\n" + m_body);
         socket->disconnectFromHost();
@@ -70,4 +85,5 @@ private:
     int m_status;
     QByteArray m_body;
     qint64 m_declaredLength = 0;
+    bool m_keepOpen = false;
 };

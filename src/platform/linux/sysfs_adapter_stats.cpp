@@ -1,36 +1,40 @@
 #include "platform/linux/sysfs_adapter_stats.h"
 
-#include <QFile>
-
-#include <optional>
-
 namespace talvik {
 
-namespace {
-
-std::optional<qint64> readCounter(const QString &path)
+SysfsAdapterStats::Counters::Counters(const QString &dir)
+    : received(dir + QStringLiteral("rx_bytes"))
+    , sent(dir + QStringLiteral("tx_bytes"))
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = file.readAll().trimmed().toLongLong(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
 }
 
-} // namespace
+SysfsAdapterStats::SysfsAdapterStats(QString root)
+    : m_dir(root + QStringLiteral("/Talvik0/statistics/"))
+{
+}
+
+std::optional<AdapterTraffic> SysfsAdapterStats::readOpen() const
+{
+    const auto received = m_counters->received.read();
+    const auto sent = m_counters->sent.read();
+    if (!received || !sent)
+        return std::nullopt;
+    return AdapterTraffic {*received, *sent};
+}
 
 QCoro::Task<AdapterTraffic> SysfsAdapterStats::read()
 {
-    const QString dir = m_root + QStringLiteral("/Talvik0/statistics/");
-    const auto received = readCounter(dir + QStringLiteral("rx_bytes"));
-    const auto sent = readCounter(dir + QStringLiteral("tx_bytes"));
-    // Both or nothing: a half-read pair would give a wrong rate.
-    if (!received || !sent)
-        co_return AdapterTraffic {};
-    co_return AdapterTraffic {*received, *sent};
+    if (m_counters && (m_counters->received.replaced() || m_counters->sent.replaced()))
+        m_counters.reset();
+    if (m_counters) {
+        if (const auto traffic = readOpen())
+            co_return *traffic;
+    }
+    m_counters.emplace(m_dir);
+    if (const auto traffic = readOpen())
+        co_return *traffic;
+    m_counters.reset();
+    co_return AdapterTraffic {};
 }
 
 } // namespace talvik

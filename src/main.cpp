@@ -5,6 +5,7 @@
 #include "app/auto_connect.h"
 #include "app/autostart_service.h"
 #include "app/launch_decision.h"
+#include "app/logging/benchmark_marks.h"
 #include "app/logging/log_categories.h"
 #include "app/logging/log_folder.h"
 #include "app/logging/log_writer.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QWindow>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -43,14 +43,10 @@ const QString kTrayIcon = QStringLiteral(":/assets/images/tray_icon.ico");
 // asks this client to show its window, to time a first show.
 void reportShowRequestsIfAsked(SingleInstance &instance)
 {
-    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
+    if (!benchmarkMarksAsked())
         return;
-    QObject::connect(&instance, &SingleInstance::showRequested, &instance, [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-        std::printf("show-requested-monotonic-ns %lld\n", static_cast<long long>(nanoseconds));
-        std::fflush(stdout);
-    });
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance,
+                     [] { printBenchmarkMark("show-requested"); });
 }
 
 // Another front end holds the per-user lock: a running client is asked to

@@ -3,14 +3,13 @@
 
 #include "ui/interface_entry.h"
 
+#include "app/logging/benchmark_marks.h"
 #include "app/logging/log_categories.h"
 #include "ui/user_interface.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <type_traits>
 
@@ -23,16 +22,10 @@ namespace {
 // measure from the moment it started the process.
 void reportFirstFrameIfAsked(QQuickWindow &window)
 {
-    if (qEnvironmentVariableIsEmpty("TALVIK_REPORT_FIRST_FRAME"))
+    if (!benchmarkMarksAsked())
         return;
     QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-            std::printf("first-frame-monotonic-ns %lld\n", static_cast<long long>(nanoseconds));
-            std::fflush(stdout);
-        },
+        &window, &QQuickWindow::frameSwapped, &window, [] { printBenchmarkMark("first-frame"); },
         Qt::SingleShotConnection);
 }
 

@@ -177,9 +177,7 @@ TEST_F(NetworkProbeTest, EveryProbeOpensItsOwnConnectionOnOneNetworkThread)
     const QStringList before = networkThreadIds();
 
     EXPECT_TRUE(test::waitFor(p.reachable(QUrl(page.url()))));
-    const QDeadlineTimer deadline(5000);
-    while (page.disconnections < 1 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    test::spinUntil([&] { return page.disconnections >= 1; }, std::chrono::seconds(5));
     EXPECT_EQ(page.disconnections, 1);
     const QStringList firstProbe = networkThreadIds();
 
@@ -204,9 +202,7 @@ TEST_F(NetworkProbeTest, RequestsLeftWaitingAtShutdownLeaveNoNetworkThreadBehind
     {
         QCoro::Task<bool> probing = probe({}, {}).reachable(QUrl(url));
         QCoro::Task<QString> lookup = getCurrentIp(clock, *lookupOwner, url);
-        const QDeadlineTimer deadline(5000);
-        while (networkThreads() < before + 2 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        test::spinUntil([&] { return networkThreads() >= before + 2; }, std::chrono::seconds(5));
         ASSERT_EQ(networkThreads(), before + 2);
     }
     networkProbe.reset();

@@ -29,7 +29,8 @@ namespace {
 // second of virtual time pass, and sign-in steps that sign in anybody.
 class RootNavigation : public ::testing::Test {
 protected:
-    explicit RootNavigation(const VersionInfo &latest = VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false))
+    explicit RootNavigation(const VersionInfo &latest
+                            = VersionInfo(QStringLiteral("0.1.0"), std::nullopt, false))
         : shell(FakeShell::processWide())
         , check(shell.checkFinding(latest, 1s))
     {
@@ -159,7 +160,7 @@ namespace {
 class RequiredUpdate : public RootNavigation {
 protected:
     RequiredUpdate()
-        : RootNavigation(VersionInfo(QStringLiteral("9.0.0"), std::nullopt, true))
+        : RootNavigation(VersionInfo(QStringLiteral("9.0.0"), FakeShell::unreachableInstallerUrl(), true))
     {
     }
 
@@ -172,7 +173,10 @@ protected:
         auto *screen = current->findChild<QQuickItem *>(QStringLiteral("forceUpdateScreen"));
         return screen && screen->isVisible();
     }
-    QString focused() const { return root->activeFocusItem() ? root->activeFocusItem()->objectName() : QString(); }
+    QString focused() const
+    {
+        return root->activeFocusItem() ? root->activeFocusItem()->objectName() : QString();
+    }
 };
 
 } // namespace
@@ -218,6 +222,10 @@ TEST_F(RequiredUpdate, EnterStartsTheUpdate)
     EXPECT_EQ(focused(), QStringLiteral("force-update-button"));
 
     QSignalSpy started(&shell.container().updateService(), &UpdateService::installingChanged);
+    QSignalSpy failed(&shell.container().updateService(), &UpdateService::installFailed);
     QTest::keyClick(root, Qt::Key_Return);
     EXPECT_GE(started.count(), 1);
+    // The download fails on the closed port; waiting for that keeps it from
+    // being in flight when the test program ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
 }

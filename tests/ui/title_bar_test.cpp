@@ -64,10 +64,21 @@ protected:
     }
 
     QQuickItem *item(const char *name) const { return window->findChild<QQuickItem *>(QLatin1String(name)); }
-    QString focused() const { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); }
+    QString focused() const
+    {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    }
     QString accessibleName(const char *name) const
     {
         return QAccessible::queryAccessibleInterface(item(name))->text(QAccessible::Name);
+    }
+    // The installation the test started has failed on the closed port, so
+    // its download is not left in flight when the test program ends and the
+    // next test may start one again.
+    void waitUntilTheInstallationFails()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+        EXPECT_TRUE(failures.first().first().toString().startsWith(QStringLiteral("Update failed")));
     }
     void click(QQuickItem *target, QPointF at)
     {
@@ -75,9 +86,10 @@ protected:
     }
 
     screens::FakeShell &shell = screens::FakeShell::processWide();
-    std::unique_ptr<UpdateCheck> check
-        = shell.checkFinding(VersionInfo(QStringLiteral("9.0.0"), std::nullopt, false));
+    std::unique_ptr<UpdateCheck> check = shell.checkFinding(
+        VersionInfo(QStringLiteral("9.0.0"), screens::FakeShell::unreachableInstallerUrl(), false));
     UpdateService &update = shell.container().updateService();
+    QSignalSpy failures {&update, &UpdateService::installFailed};
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
     QQuickItem *pill = nullptr;
@@ -97,6 +109,7 @@ TEST_F(UpdateOffer, OnlyTheUpdateWordInstalls)
     QQuickItem *word = item("update-link");
     click(word, QPointF(word->width() / 2, word->height() / 2));
     EXPECT_GE(installs.count(), 1);
+    waitUntilTheInstallationFails();
 }
 
 // From the keyboard: Tab goes from the offer's word to its cross and on to
@@ -127,6 +140,7 @@ TEST_F(UpdateOffer, TheKeyboardReachesTheOfferAndTheWindowButtons)
     item("update-link")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_GE(installs.count(), 1);
+    waitUntilTheInstallationFails();
 
     item("update-dismiss")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);

@@ -81,6 +81,11 @@ FakeShell &FakeShell::processWide()
     return *shell;
 }
 
+QString FakeShell::unreachableInstallerUrl()
+{
+    return QStringLiteral("https://localhost:9/talvik-setup.exe");
+}
+
 std::unique_ptr<UpdateCheck> FakeShell::checkThatNeverEnds()
 {
     Clock *clock = m_clock;

@@ -29,6 +29,12 @@ public:
     // The container's virtual clock: time moves only when asked.
     VirtualClock &clock() { return *m_clock; }
 
+    // An installer address on the closed loopback port: an installation
+    // started in a scene fails at once instead of waiting on whatever this
+    // machine's HTTPS port does. Offered versions that may be installed
+    // carry it as their direct address.
+    static QString unreachableInstallerUrl();
+
     // Version checks with a fixed outcome. The backend's answer is `latest`
     // (newer than the running 1.0.0 or not), given after `delay` of the
     // virtual clock.

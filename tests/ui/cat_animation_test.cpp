@@ -106,3 +106,15 @@ TEST_F(CatAnimationTest, RepeatingCatPausesWhileHidden)
     window->show();
     EXPECT_TRUE(playerTicking());
 }
+
+// The playing loop lasts as long as the playing cat's own animation (121
+// frames at 30 a second), so the cat and its ball move at the drawn pace.
+TEST_F(CatAnimationTest, PlayingLoopLastsAsLongAsTheAnimation)
+{
+    show(VpnStatus::Connected);
+    auto *player = cat->findChild<QQuickItem *>(QStringLiteral("catPlayer"));
+    ASSERT_TRUE(player);
+    // The player has read the animation once it knows its frame.
+    QTRY_VERIFY_WITH_TIMEOUT(player->property("frameWidth").toDouble() > 0, 5000);
+    EXPECT_EQ(loop->property("period").toInt(), 4033);
+}

@@ -92,7 +92,8 @@ Item {
             root.frameWidth = root.player.width;
             root.frameHeight = root.player.height;
             root.fit();
-            root.loaded(root.player.getDuration());
+            // The player gives its length in seconds.
+            root.loaded(root.player.getDuration() * 1000);
             root.follow();
         }
     }

@@ -1,3 +1,4 @@
+#include "ui/main/mascot/repeating_controller.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace talvik;
 
@@ -108,8 +111,9 @@ TEST_F(CatAnimationTest, RepeatingCatPausesWhileHidden)
 }
 
 // The playing loop lasts as long as the playing cat's own animation (121
-// frames at 30 a second), so the cat and its ball move at the drawn pace.
-TEST_F(CatAnimationTest, PlayingLoopLastsAsLongAsTheAnimation)
+// frames at 30 a second), so the cat and its ball move at the drawn pace, and
+// it moves from frame to frame: the picture changes only when the cat does.
+TEST_F(CatAnimationTest, PlayingLoopKeepsThePaceOfTheAnimationsFrames)
 {
     show(VpnStatus::Connected);
     auto *player = cat->findChild<QQuickItem *>(QStringLiteral("catPlayer"));
@@ -117,4 +121,17 @@ TEST_F(CatAnimationTest, PlayingLoopLastsAsLongAsTheAnimation)
     // The player has read the animation once it knows its frame.
     QTRY_VERIFY_WITH_TIMEOUT(player->property("frameWidth").toDouble() > 0, 5000);
     EXPECT_EQ(loop->property("period").toInt(), 4033);
+    EXPECT_EQ(loop->property("steps").toInt(), 121);
+
+    // Every place the running loop takes is a whole frame.
+    auto *repeating = qobject_cast<RepeatingController *>(loop);
+    ASSERT_TRUE(repeating);
+    QList<double> places;
+    QObject::connect(repeating, &RepeatingController::progressChanged, window,
+                     [&] { places.append(repeating->progress()); });
+    QTRY_VERIFY_WITH_TIMEOUT(places.size() >= 4, 3000);
+    for (const double place : places) {
+        const double frames = place * 121;
+        EXPECT_NEAR(frames, std::round(frames), 1e-6) << place;
+    }
 }

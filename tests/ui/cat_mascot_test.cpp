@@ -112,13 +112,15 @@ TEST(CatMascot, LoopRunsOnlyWhileConnected)
     EXPECT_FALSE(loop.isRunning());
     EXPECT_EQ(loop.period(), 4033);
 
-    mascot.animationLoaded(3000);
+    mascot.animationLoaded(3000, 90);
     EXPECT_EQ(loop.period(), 4033) << "not the playing cat";
+    EXPECT_EQ(loop.steps(), 0) << "not the playing cat";
 
     mascot.setVpnState(inRegion(VpnStatus::Connected, QStringLiteral("DE")));
     EXPECT_TRUE(loop.isRunning());
-    mascot.animationLoaded(4033.33);
+    mascot.animationLoaded(4033.33, 121);
     EXPECT_EQ(loop.period(), 4033);
+    EXPECT_EQ(loop.steps(), 121);
     loop.setProgress(0.7);
     EXPECT_DOUBLE_EQ(loop.progress(), 0.7);
 

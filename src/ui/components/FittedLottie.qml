@@ -23,8 +23,8 @@ Item {
     // The player of the current source.
     readonly property var player: loader.item
 
-    // The animation at `source` has loaded and lasts `milliseconds`.
-    signal loaded(real milliseconds)
+    // The animation at `source` has loaded: `frames` frames lasting `milliseconds`.
+    signal loaded(real milliseconds, int frames)
 
     function fit() {
         if (!root.player || root.player.status !== LottieAnimation.Ready || root.frameWidth <= 0)
@@ -93,7 +93,7 @@ Item {
             root.frameHeight = root.player.height;
             root.fit();
             // The player gives its length in seconds.
-            root.loaded(root.player.getDuration() * 1000);
+            root.loaded(root.player.getDuration() * 1000, root.player.endFrame - root.player.startFrame);
             root.follow();
         }
     }

@@ -48,7 +48,7 @@ Item {
             source: mascot.asset
             driven: mascot.connected
             progress: mascot.controller.progress
-            onLoaded: milliseconds => mascot.animationLoaded(milliseconds)
+            onLoaded: (milliseconds, frames) => mascot.animationLoaded(milliseconds, frames)
         }
 
         BallFlagOverlay {

@@ -48,10 +48,12 @@ QUrl CatMascot::flagUrl() const
     return flagImageUrl(m_flagBaseUrl, 160, flagCountryCode(m_state));
 }
 
-void CatMascot::animationLoaded(double milliseconds)
+void CatMascot::animationLoaded(double milliseconds, int frames)
 {
-    if (connected() && milliseconds > 0)
-        m_controller.setPeriod(static_cast<int>(std::lround(milliseconds)));
+    if (!connected() || milliseconds <= 0)
+        return;
+    m_controller.setPeriod(static_cast<int>(std::lround(milliseconds)));
+    m_controller.setSteps(frames);
 }
 
 void CatMascot::componentComplete()

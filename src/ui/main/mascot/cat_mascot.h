@@ -45,9 +45,10 @@ public:
     QUrl flagUrl() const;
     RepeatingController *controller() { return &m_controller; }
 
-    // The player loaded an animation of `milliseconds`; while connected it is
-    // the playing one, and the loop takes its length.
-    Q_INVOKABLE void animationLoaded(double milliseconds);
+    // The player loaded an animation of `frames` frames lasting
+    // `milliseconds`; while connected it is the playing one, and the loop
+    // takes its length and steps from frame to frame.
+    Q_INVOKABLE void animationLoaded(double milliseconds, int frames);
 
     void classBegin() override { m_complete = false; }
     void componentComplete() override;

@@ -11,8 +11,10 @@ RepeatingController::RepeatingController(int period, QObject *parent)
     m_animation.setEndValue(1.0);
     m_animation.setDuration(period);
     m_animation.setLoopCount(-1);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { take(value.toDouble()); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double place = value.toDouble();
+        take(m_steps > 0 ? std::floor(place * m_steps) / m_steps : place);
+    });
     connect(&m_animation, &QAbstractAnimation::stateChanged, this,
             [this](QAbstractAnimation::State now, QAbstractAnimation::State before) {
                 if ((now == QAbstractAnimation::Stopped) != (before == QAbstractAnimation::Stopped))
@@ -45,6 +47,14 @@ void RepeatingController::setPeriod(int milliseconds)
         return;
     m_animation.setDuration(milliseconds);
     emit periodChanged();
+}
+
+void RepeatingController::setSteps(int steps)
+{
+    if (steps < 0 || steps == m_steps)
+        return;
+    m_steps = steps;
+    emit stepsChanged();
 }
 
 void RepeatingController::start()

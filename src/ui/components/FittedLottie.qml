@@ -20,6 +20,8 @@ Item {
     property real frameWidth: 0
     property real frameHeight: 0
     property int shownFrame: -1
+    // The frame that `progress` gave last time.
+    property int progressFrame: -1
     // The player of the current source.
     readonly property var player: loader.item
 
@@ -41,7 +43,15 @@ Item {
         if (!driven || !root.player || root.player.status !== LottieAnimation.Ready)
             return;
         const frames = root.player.endFrame - root.player.startFrame;
-        const frame = root.player.startFrame + Math.min(frames, Math.round(progress * frames));
+        const place = root.player.startFrame + Math.min(frames, Math.round(progress * frames));
+        // A new round of the loop starts on the animation's last frame, the
+        // same picture as its first in a seamless loop. The player draws the
+        // frames after the current one ahead into a small cache and, on a
+        // jump, drops only those before the new one: going back to the first
+        // frame would leave the last one there, never asked for, and the
+        // picture would stand still while the player waits for room.
+        const frame = place < root.progressFrame ? root.player.endFrame : place;
+        root.progressFrame = place;
         if (frame === root.shownFrame)
             return;
         root.shownFrame = frame;
@@ -65,6 +75,7 @@ Item {
     onDrivenChanged: follow()
     onSourceChanged: {
         shownFrame = -1;
+        progressFrame = -1;
         loader.active = false;
         loader.active = true;
     }

@@ -1,31 +1,36 @@
 #include "repeating_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvik {
 
+namespace {
+
+// Between frames of a loop without steps: about the refresh of a screen.
+constexpr int kContinuousTick = 16;
+
+} // namespace
+
 RepeatingController::RepeatingController(int period, QObject *parent)
     : QObject(parent)
+    , m_period(period)
 {
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    m_animation.setDuration(period);
-    m_animation.setLoopCount(-1);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const double place = value.toDouble();
-        take(m_steps > 0 ? std::floor(place * m_steps) / m_steps : place);
-    });
-    connect(&m_animation, &QAbstractAnimation::stateChanged, this,
-            [this](QAbstractAnimation::State now, QAbstractAnimation::State before) {
-                if ((now == QAbstractAnimation::Stopped) != (before == QAbstractAnimation::Stopped))
-                    emit runningChanged();
-            });
+    m_ticks.setTimerType(Qt::PreciseTimer);
+    connect(&m_ticks, &QTimer::timeout, this, &RepeatingController::tick);
+}
+
+double RepeatingController::elapsed() const
+{
+    return m_placeAtStart + (m_clock.isValid() ? static_cast<double>(m_clock.elapsed()) : 0.0);
 }
 
 void RepeatingController::setProgress(double progress)
 {
     const double place = progress - std::floor(progress);
-    m_animation.setCurrentTime(static_cast<int>(std::lround(place * m_animation.duration())));
+    m_placeAtStart = place * m_period;
+    if (m_clock.isValid())
+        m_clock.restart();
     take(place);
 }
 
@@ -34,18 +39,21 @@ void RepeatingController::setPaused(bool paused)
     if (m_paused == paused)
         return;
     m_paused = paused;
-    if (m_paused && m_animation.state() == QAbstractAnimation::Running)
-        m_animation.pause();
-    else if (!m_paused && m_animation.state() == QAbstractAnimation::Paused)
-        m_animation.resume();
+    follow();
     emit pausedChanged();
 }
 
 void RepeatingController::setPeriod(int milliseconds)
 {
-    if (milliseconds <= 0 || milliseconds == m_animation.duration())
+    if (milliseconds <= 0 || milliseconds == m_period)
         return;
-    m_animation.setDuration(milliseconds);
+    // The loop keeps its place (as a share of the round) in the new length.
+    const double place = std::fmod(elapsed(), m_period) / m_period;
+    m_period = milliseconds;
+    m_placeAtStart = place * m_period;
+    if (m_clock.isValid())
+        m_clock.restart();
+    follow();
     emit periodChanged();
 }
 
@@ -54,22 +62,56 @@ void RepeatingController::setSteps(int steps)
     if (steps < 0 || steps == m_steps)
         return;
     m_steps = steps;
+    follow();
     emit stepsChanged();
 }
 
 void RepeatingController::start()
 {
-    if (isRunning())
+    if (m_running)
         return;
-    m_animation.start();
-    if (m_paused)
-        m_animation.pause();
+    m_running = true;
+    m_placeAtStart = 0;
+    follow();
+    emit runningChanged();
 }
 
 void RepeatingController::stop()
 {
-    m_animation.stop();
+    const bool wasRunning = m_running;
+    m_running = false;
+    m_placeAtStart = 0;
+    follow();
     take(0);
+    if (wasRunning)
+        emit runningChanged();
+}
+
+void RepeatingController::follow()
+{
+    const bool moving = m_running && !m_paused;
+    if (!moving) {
+        // The place reached so far is kept for a resume.
+        if (m_clock.isValid()) {
+            m_placeAtStart = elapsed();
+            m_clock.invalidate();
+        }
+        m_ticks.stop();
+        return;
+    }
+    if (!m_clock.isValid())
+        m_clock.start();
+    // One tick per step of the picture; the place is read from the clock, so
+    // a late tick never slows the loop down.
+    const int interval = m_steps > 0 ? std::max(1, m_period / m_steps) : kContinuousTick;
+    if (!m_ticks.isActive() || m_ticks.interval() != interval)
+        m_ticks.start(interval);
+}
+
+void RepeatingController::tick()
+{
+    const double place = std::fmod(elapsed(), m_period) / m_period;
+    take(m_steps > 0 ? std::floor(place * m_steps) / m_steps : place);
 }
 
 void RepeatingController::take(double progress)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QVariantAnimation>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace talvik {
@@ -12,6 +13,10 @@ namespace talvik {
 // With `steps`, the running loop moves in whole steps of 1/steps (the
 // picture's frames), so it changes, and the picture is drawn again, only as
 // often as the picture has something new to show.
+//
+// It runs on a timer of its own rather than as a Qt Quick animation: a
+// running animation makes the window draw a frame at every refresh of the
+// screen, or as fast as it can where nothing paces it, whatever changed.
 class RepeatingController : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -27,10 +32,11 @@ public:
     double progress() const { return m_progress; }
     // Moves to a place of the loop, also while stopped or paused.
     void setProgress(double progress);
-    bool isRunning() const { return m_animation.state() != QAbstractAnimation::Stopped; }
+    // Started and not stopped; a paused loop is still running.
+    bool isRunning() const { return m_running; }
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
-    int period() const { return m_animation.duration(); }
+    int period() const { return m_period; }
     void setPeriod(int milliseconds);
     // 0 (the default) for a progress that moves continuously.
     int steps() const { return m_steps; }
@@ -49,12 +55,22 @@ signals:
     void stepsChanged();
 
 private:
+    // The loop's place in milliseconds, counted while it moves.
+    double elapsed() const;
+    // Starts or stops the ticks for the current running and paused state.
+    void follow();
+    void tick();
     void take(double progress);
 
-    QVariantAnimation m_animation;
+    QTimer m_ticks;
+    // Runs while the loop moves; m_placeAtStart is where it was then.
+    QElapsedTimer m_clock;
+    double m_placeAtStart = 0;
     double m_progress = 0;
-    bool m_paused = false;
+    int m_period;
     int m_steps = 0;
+    bool m_running = false;
+    bool m_paused = false;
 };
 
 } // namespace talvik

@@ -80,8 +80,8 @@ void RepeatingController::stop()
 {
     const bool wasRunning = m_running;
     m_running = false;
-    m_placeAtStart = 0;
     follow();
+    m_placeAtStart = 0;
     take(0);
     if (wasRunning)
         emit runningChanged();

@@ -126,9 +126,9 @@ int main(int argc, char *argv[])
     logWriter.install();
     qCInfo(lcApp, "Talvik VPN %s starting", TALVIK_APPLICATION_VERSION);
 
-    // A development CA named by the deployment settings joins the system's roots.
-    if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
-        std::fprintf(stderr, "talvik: no certificate in %s\n", qPrintable(platform.deployment.extraCaFile));
+    // TLS starts beside the window's making; a development CA named by the
+    // deployment settings joins the system's roots there.
+    startTlsInBackground(platform.deployment.extraCaFile, "talvik");
 
     // 2. Firewall rules a crashed run left behind go first, so the computer has
     //    its network back even if the user never connects. (The security

@@ -2,11 +2,13 @@
 
 #include "api/api_endpoints.h"
 #include "api/request_failure.h"
+#include "api/tls_trust.h"
 #include "l10n/l10n.h"
 #include "models/record_lists.h"
 #include "platform/clock.h"
 #include "platform/secure_store.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -66,19 +68,24 @@ void ApiClient::start()
 {
     m_endpoints.load();
     m_baseUrl = m_endpoints.active();
-    warmUpConnection();
+    QCoro::connect(warmUpConnection(), this, [] {});
     m_endpointRefreshDue = true;
 }
 
-void ApiClient::warmUpConnection()
+QCoro::Task<> ApiClient::warmUpConnection()
 {
     const QUrl url(m_baseUrl);
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
-        return;
+        co_return;
     // An address endpoint's certificate is accepted by each request's own
     // check, which a connection opened ahead of any request does not have.
     if (!QHostAddress(url.host()).isNull())
-        return;
+        co_return;
+    // The connection trusts what requests trust: it waits for TLS's start.
+    QPointer<ApiClient> self(this);
+    co_await tlsReady();
+    if (!self || m_closing)
+        co_return;
     // Requests offer HTTP/2: a connection opened without offering it would
     // be of another kind than the one they look for.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

@@ -116,7 +116,7 @@ private:
     class RefreshFlight;
 
     QCoro::Task<ApiResponse> sendOnce(ApiRequest request);
-    void warmUpConnection();
+    QCoro::Task<> warmUpConnection();
     void refreshEndpointsIfDue();
     QCoro::Task<> applyRequestHook(ApiRequest &request);
     void applyHostHeader(ApiRequest &request) const;

@@ -2,8 +2,10 @@
 
 #include "api/certificate_rule.h"
 #include "api/request_failure.h"
+#include "api/tls_trust.h"
 #include "models/model_error.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -175,6 +177,8 @@ QUrl HttpClient::requestUrl(const QString &baseUrl, const QString &path,
 
 QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
 {
+    // Not before TLS has started: the request would not trust the extra CA.
+    co_await tlsReady();
     const QUrl url = requestUrl(request.baseUrl, request.path, request.query);
     const QString shownUrl = url.toString(QUrl::RemoveQuery);
 

@@ -2,8 +2,19 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslSocket>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
 
 namespace talvik {
+
+namespace {
+
+// Written once, on the main thread, before anything awaits it.
+QFuture<void> g_tlsStart = QtFuture::makeReadyFuture();
+
+} // namespace
 
 bool trustExtraCaFile(const QString &pemFile)
 {
@@ -14,6 +25,22 @@ bool trustExtraCaFile(const QString &pemFile)
     configuration.addCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
     return true;
+}
+
+void startTlsInBackground(const QString &extraCaFile, const char *program)
+{
+    // Qt guards the library's loading and the default configuration with
+    // locks of its own; a request made meanwhile on another thread waits.
+    g_tlsStart = QtConcurrent::run([extraCaFile, program] {
+        QSslSocket::supportsSsl();
+        if (!extraCaFile.isEmpty() && !trustExtraCaFile(extraCaFile))
+            std::fprintf(stderr, "%s: no certificate in %s\n", program, qPrintable(extraCaFile));
+    });
+}
+
+QFuture<void> tlsReady()
+{
+    return g_tlsStart;
 }
 
 } // namespace talvik

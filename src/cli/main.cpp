@@ -57,9 +57,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "talvik-cli: %s\n", error.what());
         return 1;
     }
-    if (!platform.deployment.extraCaFile.isEmpty() && !trustExtraCaFile(platform.deployment.extraCaFile))
-        std::fprintf(stderr, "talvik-cli: no certificate in %s\n",
-                     qPrintable(platform.deployment.extraCaFile));
+    // TLS starts beside the keychain's reads; a development CA named by the
+    // deployment settings joins the system's roots there.
+    startTlsInBackground(platform.deployment.extraCaFile, "talvik-cli");
 
     AppContainer container(std::move(platform));
     container.overrideLocaleChoice(localeChoice);

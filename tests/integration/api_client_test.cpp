@@ -4,6 +4,7 @@
 #include "api/api_endpoints.h"
 #include "api/http_client.h"
 #include "api/request_failure.h"
+#include "api/tls_trust.h"
 #include "l10n/l10n.h"
 #include "models/record_lists.h"
 #include "platform/deployment_settings.h"
@@ -15,6 +16,7 @@
 #include "loopback_http.h"
 #include "wait_for.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -170,6 +172,37 @@ TEST_F(ApiClientTest, FirstRequestAndEndpointListShareTheConnectionOpenedAtTheSt
     ASSERT_TRUE(test::spinUntil([&] { return endpoints->urls().contains("https://127.0.0.1:8443/v1"); }));
     EXPECT_EQ(relay.connections, 1);
     EXPECT_EQ(service->requestCount("GET", "/v1/endpoints"), 1);
+}
+
+// TLS starts on a worker thread while the client is made, and trusts the
+// development CA there. Whatever opens a connection waits for it: a request
+// made at once is answered, and the connection opened at the start is the
+// one the first request uses (not one whose handshake failed).
+class TlsStartTest : public ApiClientTest {
+protected:
+    static void SetUpTestSuite() {} // the start under test trusts the CA
+
+    static void startTls()
+    {
+        startTlsInBackground(QDir(LocalService::certificateDirectory()).filePath(QStringLiteral("ca.crt")), "test");
+    }
+};
+
+TEST_F(TlsStartTest, ARequestMadeAtOnceTrustsTheCaAddedInTheBackground)
+{
+    startTls();
+    makeClient({service->namedBaseUrl()});
+    EXPECT_EQ(test::waitFor(client->send(post("/auth/email/request", {{"email", "alice@example.test"}}))).status, 200);
+}
+
+TEST_F(TlsStartTest, TheConnectionOpenedAtTheStartTrustsTheCaAddedInTheBackground)
+{
+    CountingRelay relay(service->port());
+    startTls();
+    makeClient({relay.baseUrl()});
+    ASSERT_TRUE(test::spinUntil([&] { return relay.connections == 1 && relay.clientSends >= 2; }));
+    EXPECT_EQ(test::waitFor(client->send(post("/auth/email/request", {{"email", "alice@example.test"}}))).status, 200);
+    EXPECT_EQ(relay.connections, 1);
 }
 
 TEST_F(ApiClientTest, UnauthorizedOnSignInPathsPassesStraightThrough)

@@ -1,5 +1,7 @@
 #include "flag_picture.h"
 
+#include "api/tls_trust.h"
+
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +28,14 @@ QImage FlagPictureCache::picture(const QUrl &url)
 void FlagPictureCache::fetch(const QUrl &url)
 {
     m_pending.insert(url);
+    // Not before TLS has started: an https address would not trust the
+    // extra CA. (The cache lives as long as the process, so it outlives the
+    // wait.)
+    tlsReady().then(this, [this, url] { download(url); });
+}
+
+void FlagPictureCache::download(const QUrl &url)
+{
     QNetworkReply *reply = m_network.get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();

@@ -28,6 +28,7 @@ signals:
 private:
     using QObject::QObject;
     void fetch(const QUrl &url);
+    void download(const QUrl &url);
 
     QNetworkAccessManager m_network;
     QHash<QUrl, QImage> m_pictures;

@@ -140,7 +140,10 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         qCDebug(lcVpn, "Attempt: device id read");
         // The private key and the tunnel settings only go into the tunnel's
         // configuration, so they are read from the store while the
-        // credentials are requested: neither waits for the other.
+        // credentials are requested. The request starts first: a keychain
+        // reads one entry at a time, and the request's own read of the access
+        // token then comes before theirs rather than after.
+        QCoro::Task<WgCredentials> credentialsRequest = requestCredentials(target, deviceId, excludeNodeId);
         QCoro::Task<std::optional<QString>> keyRead = m_deps.auth.privateKey();
         QCoro::Task<VpnSettings> settingsRead = m_deps.settings.read();
 
@@ -153,7 +156,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         bool deviceUnknown = false;
         std::exception_ptr requestFailure;
         try {
-            credentials = co_await requestCredentials(target, deviceId, excludeNodeId);
+            credentials = co_await std::move(credentialsRequest);
         } catch (const RequestFailure &e) {
             if (e.status() == 404)
                 deviceUnknown = true;

@@ -2,6 +2,7 @@
 
 #include "api/tls_trust.h"
 
+#include <QCoroFuture>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,21 +22,16 @@ QImage FlagPictureCache::picture(const QUrl &url)
     if (found != m_pictures.constEnd())
         return *found;
     if (url.isValid() && !m_pending.contains(url) && !m_failed.contains(url))
-        fetch(url);
+        QCoro::connect(fetch(url), this, [] {});
     return {};
 }
 
-void FlagPictureCache::fetch(const QUrl &url)
+QCoro::Task<> FlagPictureCache::fetch(QUrl url)
 {
     m_pending.insert(url);
     // Not before TLS has started: an https address would not trust the
-    // extra CA. (The cache lives as long as the process, so it outlives the
-    // wait.)
-    tlsReady().then(this, [this, url] { download(url); });
-}
-
-void FlagPictureCache::download(const QUrl &url)
-{
+    // extra CA. (The cache lives as long as the process: it outlives the wait.)
+    co_await tlsReady();
     QNetworkReply *reply = m_network.get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -27,8 +28,7 @@ signals:
 
 private:
     using QObject::QObject;
-    void fetch(const QUrl &url);
-    void download(const QUrl &url);
+    QCoro::Task<> fetch(QUrl url);
 
     QNetworkAccessManager m_network;
     QHash<QUrl, QImage> m_pictures;

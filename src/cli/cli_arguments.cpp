@@ -317,6 +317,31 @@ bool changesTunnelOrSignIn(CliWord word)
     return false;
 }
 
+bool reachesTheNetwork(CliWord word)
+{
+    switch (word) {
+    case CliWord::Login:
+    case CliWord::Logout:
+    case CliWord::Regions:
+    case CliWord::Servers:
+    case CliWord::Connect:
+    case CliWord::Disconnect:
+    case CliWord::Status:
+    case CliWord::Diagnose:
+        return true;
+    case CliWord::ShowSettings:
+    case CliWord::SetKeepalive:
+    case CliWord::SetMtu:
+    case CliWord::SetDns:
+    case CliWord::SetSplit:
+    case CliWord::SetKillSwitch:
+    case CliWord::SetLeakProtection:
+    case CliWord::Config:
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 struct CommandUsage {

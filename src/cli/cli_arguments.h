@@ -73,6 +73,10 @@ CliParseResult parseCliArguments(const QStringList &arguments);
 // front ends' single-instance lock; the others only read or store settings.
 bool changesTunnelOrSignIn(CliWord word);
 
+// Whether the word may talk to the backend or another server; the settings
+// words and "config" only read and write this computer's settings and files.
+bool reachesTheNetwork(CliWord word);
+
 // The usage of one command word ("connect", "settings", ...), or of the whole
 // program for an empty word: printed for help and with a usage error.
 QString cliUsage(const QString &word = QString());

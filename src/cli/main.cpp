@@ -58,8 +58,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     // TLS starts beside the keychain's reads; a development CA named by the
-    // deployment settings joins the system's roots there.
-    startTlsInBackground(platform.deployment.extraCaFile, "talvik-cli");
+    // deployment settings joins the system's roots there. A word that stays
+    // on this computer does not load it (nor wait for it on its way out).
+    if (reachesTheNetwork(command.word))
+        startTlsInBackground(platform.deployment.extraCaFile, "talvik-cli");
 
     AppContainer container(std::move(platform));
     container.overrideLocaleChoice(localeChoice);

@@ -14,6 +14,7 @@
 #include "app/tray_service.h"
 #include "app/wait_for.h"
 #include "l10n/l10n.h"
+#include "platform/qt/font_database_warm_up.h"
 #include "platform/qt/interface_library.h"
 #include "platform/qt/qt_system_info.h"
 #include "platform/qt/quick_window_manager.h"
@@ -203,6 +204,9 @@ int main(int argc, char *argv[])
     container.mainViewState();
     std::unique_ptr<BuiltInterface> userInterface;
     const auto buildInterface = [&userInterface, &container, &logWriter]() -> QWindow * {
+        // The fonts are read beside the library's loading and the engine's
+        // making; the first text of the window needs them.
+        startFontDatabaseInBackground();
         try {
             userInterface = buildInterfaceFromLibrary(container, logWriter);
         } catch (const InterfaceLoadError &error) {

@@ -2,6 +2,7 @@
 // asks for: a weight that is not loaded would be drawn from a neighbouring
 // file, thinned or thickened by the rasteriser.
 
+#include "platform/qt/font_database_warm_up.h"
 #include "ui/state/qml_services.h"
 #include "ui/user_interface.h"
 
@@ -74,4 +75,18 @@ TEST(Typeface, LoadsAFaceForEveryWeightAndSlantTheInterfaceAsksFor)
         }
     }
     EXPECT_EQ(QGuiApplication::font().family(), kFamily);
+}
+
+// The client reads the system's fonts on a worker while its interface loads;
+// the typeface added meanwhile on the main thread must still be found and
+// become the application's font, next to the system's families.
+TEST(Typeface, BecomesTheApplicationFontWhileTheFontDatabaseIsReadOnAWorker)
+{
+    startFontDatabaseInBackground();
+    QQmlEngine engine;
+    prepareUserInterface(engine, QmlServices {});
+
+    EXPECT_EQ(QGuiApplication::font().family(), kFamily);
+    EXPECT_GE(QFontDatabase::styles(kFamily).size(), 5);
+    EXPECT_GT(QFontDatabase::families().size(), 1) << "the system's families are missing";
 }

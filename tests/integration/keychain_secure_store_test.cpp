@@ -4,6 +4,8 @@
 #include "wait_for.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,26 @@ TEST(KeychainSecureStoreWithoutVault, RaisesInsteadOfFallingBackToPlainText)
     EXPECT_THROW(test::waitFor(store.write("device_id", "d-1")), SecureStoreMissing);
     EXPECT_THROW(test::waitFor(store.read("device_id")), SecureStoreMissing);
     EXPECT_THROW(test::waitFor(store.remove("device_id")), SecureStoreMissing);
+}
+
+namespace {
+
+bool secretServiceLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libsecret-1.so");
+}
+
+} // namespace
+
+// The Secret Service's library is loaded on a worker when a store is made, so
+// the first job on the main thread finds it there; no job has run here.
+TEST(KeychainSecureStoreLoading, LoadsTheSecretServiceLibraryOnAWorkerWhenMade)
+{
+    ASSERT_FALSE(secretServiceLibraryLoaded()) << "loaded before any store was made";
+    KeychainSecureStore store(QStringLiteral("Talvik VPN integration test"));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(secretServiceLibraryLoaded());
 }
 
 int main(int argc, char **argv)

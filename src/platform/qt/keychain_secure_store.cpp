@@ -1,7 +1,11 @@
 #include "platform/qt/keychain_secure_store.h"
 
 #include <QCoroSignal>
+#include <QLibrary>
+#include <QThreadPool>
 #include <qt6keychain/keychain.h>
+
+#include <mutex>
 
 namespace talvik {
 
@@ -47,11 +51,29 @@ bool isMissingVault(QKeychain::Error error)
     throw SecureStoreError(message);
 }
 
+// On Linux the keychain loads the Secret Service's client library (and with
+// it GLib's object system and I/O, eight libraries) at its first job, on the
+// thread that starts the job: a few milliseconds of the main thread, just
+// when the window draws its first frame or a command asks for its device id.
+// Loaded once on a worker as soon as a store is made, it is there by then; a
+// job started meanwhile waits for the loader's lock, as it would have loaded
+// it itself. The library stays loaded for the life of the process.
+void loadSecretServiceLibraryInBackground()
+{
+#ifdef Q_OS_LINUX
+    static std::once_flag started;
+    std::call_once(started, [] {
+        QThreadPool::globalInstance()->start([] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
+    });
+#endif
+}
+
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName)
     : m_serviceName(std::move(serviceName))
 {
+    loadSecretServiceLibraryInBackground();
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)

@@ -203,10 +203,11 @@ int main(int argc, char *argv[])
     container.updateCheckProvider();
     container.mainViewState();
     std::unique_ptr<BuiltInterface> userInterface;
-    const auto buildInterface = [&userInterface, &container, &logWriter]() -> QWindow * {
+    FontDatabaseWarmUp fonts;
+    const auto buildInterface = [&userInterface, &container, &logWriter, &fonts]() -> QWindow * {
         // The fonts are read beside the library's loading and the engine's
         // making; the first text of the window needs them.
-        startFontDatabaseInBackground();
+        fonts.start();
         try {
             userInterface = buildInterfaceFromLibrary(container, logWriter);
         } catch (const InterfaceLoadError &error) {

@@ -82,7 +82,8 @@ TEST(Typeface, LoadsAFaceForEveryWeightAndSlantTheInterfaceAsksFor)
 // become the application's font, next to the system's families.
 TEST(Typeface, BecomesTheApplicationFontWhileTheFontDatabaseIsReadOnAWorker)
 {
-    startFontDatabaseInBackground();
+    FontDatabaseWarmUp fonts;
+    fonts.start();
     QQmlEngine engine;
     prepareUserInterface(engine, QmlServices {});
 

@@ -1,15 +1,23 @@
 #include "platform/qt/font_database_warm_up.h"
 
 #include <QFontDatabase>
-#include <QThreadPool>
+#include <QtConcurrent>
 
 namespace talvik {
 
-void startFontDatabaseInBackground()
+FontDatabaseWarmUp::~FontDatabaseWarmUp()
 {
-    // Nothing waits for it: whatever needs the database next takes its lock.
-    // The global pool waits for the task when the program ends.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    m_reading.waitForFinished();
+}
+
+void FontDatabaseWarmUp::start()
+{
+    // Nothing waits for it until the end: whatever needs the database next
+    // takes its lock.
+    if (m_started)
+        return;
+    m_started = true;
+    m_reading = QtConcurrent::run([] { QFontDatabase::families(); });
 }
 
 } // namespace talvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFuture>
+
 namespace talvik {
 
 // Reads the system's font configuration and font list on a worker thread.
@@ -10,6 +12,22 @@ namespace talvik {
 // the interface library's loading and the QML engine's making instead of
 // holding up the first frame. The font database guards itself with a lock, so
 // the main thread's own font calls meanwhile wait for it and stay correct.
-void startFontDatabaseInBackground();
+//
+// The reading needs the application object: made after it, this ends (and
+// waits for the reading) before it, also when the start fails early.
+class FontDatabaseWarmUp {
+public:
+    FontDatabaseWarmUp() = default;
+    FontDatabaseWarmUp(const FontDatabaseWarmUp &) = delete;
+    FontDatabaseWarmUp &operator=(const FontDatabaseWarmUp &) = delete;
+    ~FontDatabaseWarmUp();
+
+    // Starts the reading; a second call does nothing.
+    void start();
+
+private:
+    bool m_started = false;
+    QFuture<void> m_reading; // finished at once until started
+};
 
 } // namespace talvik

@@ -4,9 +4,11 @@ import Talvik.Components
 
 // A small shaded globe: a picture on a disc turned by `angle` radians about
 // its centre, under edge shading, a broad highlight and a specular spot, with
-// a soft shadow below. Every layer is drawn once; while the globe rolls only
-// the picture's turn and the globe's place change, so nothing is painted
-// again on a tick (a turned disc is still the same disc).
+// a soft shadow below. While the globe rolls only the picture's turn and the
+// globe's place change (a turned disc is still the same disc), so the shadow
+// and the shading are each kept as one picture (a layer), painted when their
+// size changes and only copied on a tick: the software renderer would
+// otherwise fill every gradient again on each of the loop's frames.
 Item {
     id: globe
 
@@ -24,6 +26,8 @@ Item {
     // 0.02 R: a disc fading out across the blur around its edge.
     Shape {
         id: shadow
+
+        layer.enabled: true
 
         readonly property real inner: globe.radius * 1.02
         readonly property real outer: inner + globe.radius * 0.3
@@ -122,52 +126,58 @@ Item {
         }
     }
 
-    // Edge shading: darker towards the rim.
-    Shading {
-        gradientRadius: globe.radius * 0.95
-        GradientStop { position: 0; color: "transparent" }
-        GradientStop { position: 0.55; color: "transparent" }
-        GradientStop { position: 1; color: AppTheme.tint(AppTheme.shade, 0.45) }
-    }
+    // The shading over the picture, kept as one layer.
+    Item {
+        anchors.fill: parent
+        layer.enabled: true
 
-    // Broad highlight from the upper left, at (-0.45, -0.55) of the disc.
-    Shading {
-        centreX: globe.radius * 0.55
-        centreY: globe.radius * 0.45
-        gradientRadius: globe.radius * 0.55
-        GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.55) }
-        GradientStop { position: 0.5; color: AppTheme.tint(AppTheme.gloss, 0.08) }
-        GradientStop { position: 1; color: "transparent" }
-    }
+        // Edge shading: darker towards the rim.
+        Shading {
+            gradientRadius: globe.radius * 0.95
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 0.55; color: "transparent" }
+            GradientStop { position: 1; color: AppTheme.tint(AppTheme.shade, 0.45) }
+        }
 
-    // Specular spot: a square 18 % of the disc at the highlight's centre.
-    Shape {
-        id: spot
+        // Broad highlight from the upper left, at (-0.45, -0.55) of the disc.
+        Shading {
+            centreX: globe.radius * 0.55
+            centreY: globe.radius * 0.45
+            gradientRadius: globe.radius * 0.55
+            GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.55) }
+            GradientStop { position: 0.5; color: AppTheme.tint(AppTheme.gloss, 0.08) }
+            GradientStop { position: 1; color: "transparent" }
+        }
 
-        readonly property real side: globe.diameter * 0.18
+        // Specular spot: a square 18 % of the disc at the highlight's centre.
+        Shape {
+            id: spot
 
-        x: globe.radius * 0.55 - side / 2
-        y: globe.radius * 0.45 - side / 2
-        width: side
-        height: side
+            readonly property real side: globe.diameter * 0.18
 
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: spot.side / 2
-                centerY: spot.side / 2
-                centerRadius: spot.side / 2
-                focalX: spot.side / 2
-                focalY: spot.side / 2
-                GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.85) }
-                GradientStop { position: 1; color: "transparent" }
+            x: globe.radius * 0.55 - side / 2
+            y: globe.radius * 0.45 - side / 2
+            width: side
+            height: side
+
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: spot.side / 2
+                    centerY: spot.side / 2
+                    centerRadius: spot.side / 2
+                    focalX: spot.side / 2
+                    focalY: spot.side / 2
+                    GradientStop { position: 0; color: AppTheme.tint(AppTheme.gloss, 0.85) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+                startX: 0
+                startY: 0
+                PathLine { x: spot.side; y: 0 }
+                PathLine { x: spot.side; y: spot.side }
+                PathLine { x: 0; y: spot.side }
+                PathLine { x: 0; y: 0 }
             }
-            startX: 0
-            startY: 0
-            PathLine { x: spot.side; y: 0 }
-            PathLine { x: spot.side; y: spot.side }
-            PathLine { x: 0; y: spot.side }
-            PathLine { x: 0; y: 0 }
         }
     }
 }

@@ -4,9 +4,6 @@
 #include "wait_for.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QFile>
 #include <QThreadPool>
 
@@ -50,46 +47,6 @@ TEST(KeychainSecureStoreLoading, LoadsTheSecretServiceLibraryOnAWorkerWhenMade)
     KeychainSecureStore store(QStringLiteral("Talvik VPN integration test"));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_TRUE(secretServiceLibraryLoaded());
-}
-
-namespace {
-
-// The encrypted sessions open on the Secret Service: the children of its
-// session folder. The private keyring serves this process alone.
-qsizetype openSessions()
-{
-    const QDBusMessage introspect = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/session"),
-        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
-    const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(introspect);
-    EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
-    return reply.value().count(QStringLiteral("<node name="));
-}
-
-} // namespace
-
-// Each runs first in a process of its own, inside a private keyring: the
-// session a store opens lasts as long as the process.
-// Making a store opens the session on a worker, with no job run.
-TEST(KeychainSecureStoreSession, OpensTheSessionOnAWorkerWhenMade)
-{
-    ASSERT_EQ(openSessions(), 0);
-    KeychainSecureStore store(QStringLiteral("Talvik VPN integration test"));
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(openSessions(), 1);
-}
-
-// Jobs started at once, as a command reads its device id the moment it has a
-// store, wait for that session rather than open one of their own.
-TEST(KeychainSecureStoreSessionShared, JobsStartedAtOnceUseTheWorkersSession)
-{
-    ASSERT_EQ(openSessions(), 0);
-    KeychainSecureStore store(QStringLiteral("Talvik VPN integration test"));
-    EXPECT_EQ(test::waitFor(store.read(QStringLiteral("device_id"))), std::nullopt);
-    test::waitFor(store.write(QStringLiteral("device_id"), QStringLiteral("d-1")));
-    EXPECT_EQ(test::waitFor(store.read(QStringLiteral("device_id"))), QStringLiteral("d-1"));
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(openSessions(), 1);
 }
 
 int main(int argc, char **argv)

@@ -28,6 +28,7 @@ Item {
         id: shadow
 
         layer.enabled: true
+        layer.smooth: true
 
         readonly property real inner: globe.radius * 1.02
         readonly property real outer: inner + globe.radius * 0.3
@@ -130,6 +131,7 @@ Item {
     Item {
         anchors.fill: parent
         layer.enabled: true
+        layer.smooth: true
 
         // Edge shading: darker towards the rim.
         Shading {

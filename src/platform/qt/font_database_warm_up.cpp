@@ -14,9 +14,6 @@ void FontDatabaseWarmUp::start()
 {
     // Nothing waits for it until the end: whatever needs the database next
     // takes its lock.
-    if (m_started)
-        return;
-    m_started = true;
     m_reading = QtConcurrent::run([] { QFontDatabase::families(); });
 }
 

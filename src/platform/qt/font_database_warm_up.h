@@ -22,11 +22,10 @@ public:
     FontDatabaseWarmUp &operator=(const FontDatabaseWarmUp &) = delete;
     ~FontDatabaseWarmUp();
 
-    // Starts the reading; a second call does nothing.
+    // Starts the reading; called once.
     void start();
 
 private:
-    bool m_started = false;
     QFuture<void> m_reading; // finished at once until started
 };
 

@@ -68,14 +68,11 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Shape {
+    SmoothShape {
         width: 24
         height: 24
         scale: icon.size / 24
         transformOrigin: Item.TopLeft
-        antialiasing: true
-        layer.enabled: true
-        layer.samples: 4
         layer.smooth: true
 
         ShapePath {

@@ -16,12 +16,9 @@ Item {
     implicitWidth: 32
     implicitHeight: 32
 
-    Shape {
+    SmoothShape {
         id: arc
         anchors.fill: parent
-        antialiasing: true
-        layer.enabled: true
-        layer.samples: 4
 
         ShapePath {
             strokeColor: spinner.color

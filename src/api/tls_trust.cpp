@@ -33,6 +33,11 @@ void startTlsInBackground(const QString &extraCaFile, const char *program)
     // locks of its own; a request made meanwhile on another thread waits.
     g_tlsStart = QtConcurrent::run([extraCaFile, program] {
         QSslSocket::supportsSsl();
+        // The configuration every connection starts from (the library's
+        // ciphers, where the system's roots are) is otherwise built at the
+        // first request, on the thread that makes it: before the window's
+        // first frame, as the start-up's address lookup is one.
+        QSslConfiguration::defaultConfiguration();
         if (!extraCaFile.isEmpty() && !trustExtraCaFile(extraCaFile))
             std::fprintf(stderr, "%s: no certificate in %s\n", program, qPrintable(extraCaFile));
     });

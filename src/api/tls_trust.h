@@ -12,11 +12,11 @@ namespace talvik {
 bool trustExtraCaFile(const QString &pemFile);
 
 // Starts TLS on a worker thread, once, early in a program: loads the TLS
-// library (about 10 ms that would otherwise hold up the window or the
-// command wherever the first HTTPS request is made) and, when a file is
-// named, trusts its CA certificates as trustExtraCaFile does. A file without
-// a certificate is reported on the standard error as "<program>: no
-// certificate in <file>".
+// library and builds its default configuration (about 10 ms that would
+// otherwise hold up the window or the command wherever the first HTTPS
+// request is made) and, when a file is named, trusts its CA certificates as
+// trustExtraCaFile does. A file without a certificate is reported on the
+// standard error as "<program>: no certificate in <file>".
 void startTlsInBackground(const QString &extraCaFile, const char *program);
 
 // Finished once the start above is done; finished at once when it was never

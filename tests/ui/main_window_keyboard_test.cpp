@@ -207,8 +207,8 @@ TEST_F(MainWindowKeyboard, ARowIsNamedByItsRegionAndLatencyAndItsPressActionIsAT
         EXPECT_EQ(row->text(QAccessible::Name), QString::fromLatin1(c.name)) << c.row;
         EXPECT_EQ(row->state().selected, c.selected) << c.row;
     }
+    // The whole list comes back with the next frame's layout.
     panel->setSearchText(QString());
-    QCoreApplication::processEvents();
 
     struct Star {
         const char *star;
@@ -220,7 +220,9 @@ TEST_F(MainWindowKeyboard, ARowIsNamedByItsRegionAndLatencyAndItsPressActionIsAT
         {"region-star-nl-amsterdam", "Remove from favorites", true},
         {"region-star-fi-helsinki", "Add to favorites", false}};
     for (const Star &s : stars) {
-        QAccessibleInterface *button = accessible(QString::fromLatin1(s.star));
+        const QString name = QString::fromLatin1(s.star);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(name) != nullptr; })) << s.star;
+        QAccessibleInterface *button = accessible(name);
         ASSERT_TRUE(button) << s.star;
         EXPECT_EQ(button->role(), QAccessible::Button) << s.star;
         EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(s.name)) << s.star;

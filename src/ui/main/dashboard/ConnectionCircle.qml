@@ -4,10 +4,11 @@ import Talvik.Components
 import Talvik.Main
 
 // The large connection circle of diameter `diameter`, in layers from back to
-// front: the banded outer disc, the tinted inner disc, the mascot's slot and
-// the status badge at the top right (a check while connected, a lock
-// otherwise). The bands are painted into an image once per size, not per
-// frame.
+// front: the banded outer disc with the tinted inner disc over it, the
+// mascot's slot and the status badge at the top right (a check while
+// connected, a lock otherwise). Both discs are painted into one image once
+// per size, not per frame: the software renderer paints again, on every
+// frame the mascot moves, each layer under it.
 Item {
     id: circle
 
@@ -26,6 +27,15 @@ Item {
         // One band's width as a fraction of the diameter, and the border's.
         readonly property real period: Math.min(Math.max(60 / circle.diameter, 0.05), 0.3)
         readonly property real borderWidth: Math.min(Math.max(3 * circle.diameter / 400, 1.5), 3)
+        // The inner disc's distance from the edge, and its border's width.
+        readonly property real innerInset: 30 * circle.diameter / 400
+        readonly property real innerBorderWidth: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
+
+        // A colour with an opacity as the canvas takes it.
+        function cssColour(colour, opacity) {
+            return "rgba(%1, %2, %3, %4)".arg(Math.round(colour.r * 255)).arg(Math.round(colour.g * 255))
+                                         .arg(Math.round(colour.b * 255)).arg(opacity);
+        }
 
         anchors.fill: parent
         onWidthChanged: requestPaint()
@@ -58,17 +68,19 @@ Item {
             ctx.beginPath();
             ctx.arc(centre, centre, radius, 0, 2 * Math.PI);
             ctx.stroke();
-        }
-    }
 
-    Rectangle {
-        readonly property real inset: 30 * circle.diameter / 400
-        anchors.fill: parent
-        anchors.margins: inset
-        radius: width / 2
-        color: AppTheme.tint(AppTheme.circleInnerFill, 0.12)
-        border.color: AppTheme.tint(AppTheme.circleInnerBorder, 0.8)
-        border.width: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
+            // The inner disc: a faint teal fill, its border inside its edge.
+            const innerRadius = Math.min(bands.width, bands.height) / 2 - bands.innerInset - bands.innerBorderWidth / 2;
+            if (innerRadius <= 0)
+                return;
+            ctx.beginPath();
+            ctx.arc(centre, centre, innerRadius, 0, 2 * Math.PI);
+            ctx.fillStyle = bands.cssColour(AppTheme.circleInnerFill, 0.12);
+            ctx.fill();
+            ctx.lineWidth = bands.innerBorderWidth;
+            ctx.strokeStyle = bands.cssColour(AppTheme.circleInnerBorder, 0.8);
+            ctx.stroke();
+        }
     }
 
     Item {

@@ -31,12 +31,6 @@ Item {
         readonly property real innerInset: 30 * circle.diameter / 400
         readonly property real innerBorderWidth: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
 
-        // A colour with an opacity as the canvas takes it.
-        function cssColour(colour, opacity) {
-            return "rgba(%1, %2, %3, %4)".arg(Math.round(colour.r * 255)).arg(Math.round(colour.g * 255))
-                                         .arg(Math.round(colour.b * 255)).arg(opacity);
-        }
-
         anchors.fill: parent
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
@@ -75,10 +69,10 @@ Item {
                 return;
             ctx.beginPath();
             ctx.arc(centre, centre, innerRadius, 0, 2 * Math.PI);
-            ctx.fillStyle = bands.cssColour(AppTheme.circleInnerFill, 0.12);
+            ctx.fillStyle = AppTheme.tint(AppTheme.circleInnerFill, 0.12);
             ctx.fill();
             ctx.lineWidth = bands.innerBorderWidth;
-            ctx.strokeStyle = bands.cssColour(AppTheme.circleInnerBorder, 0.8);
+            ctx.strokeStyle = AppTheme.tint(AppTheme.circleInnerBorder, 0.8);
             ctx.stroke();
         }
     }

@@ -32,6 +32,10 @@ Item {
         readonly property real innerBorderWidth: Math.min(Math.max(2 * circle.diameter / 400, 1.5), 2.5)
 
         anchors.fill: parent
+        // The picture is painted at the item's own size and drawn pixel for
+        // pixel, so filtering gains nothing; with it the software renderer
+        // drew the picture through its slow, filtered path on every frame.
+        smooth: false
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
 

@@ -33,8 +33,9 @@ Item {
 
         anchors.fill: parent
         // The picture is painted at the item's own size and drawn pixel for
-        // pixel, so filtering gains nothing; with it the software renderer
-        // drew the picture through its slow, filtered path on every frame.
+        // pixel, so filtering gains nothing; with it, the software renderer
+        // would draw the picture through its slower, filtered path on every
+        // frame the mascot moves.
         smooth: false
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()

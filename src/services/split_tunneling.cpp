@@ -122,38 +122,56 @@ QList<V4> excludeFromAll(const QList<V4> &excluded)
     return result;
 }
 
+namespace {
+
+// The usable IPv4 networks of the list, in order: entries trimmed, empty and
+// IPv6 entries (not supported) and malformed ones skipped; the settings page
+// checks entries as they are typed.
+QList<V4> usableNetworks(const QStringList &subnets)
+{
+    QList<V4> networks;
+    for (const QString &subnet : subnets) {
+        const QString entry = subnet.trimmed();
+        if (entry.isEmpty() || entry.contains(u':'))
+            continue;
+        try {
+            networks.append(V4::parse(entry));
+        } catch (const detail::V4FormatError &) {
+        }
+    }
+    return networks;
+}
+
+QStringList texts(const QList<V4> &blocks)
+{
+    QStringList result;
+    result.reserve(blocks.size());
+    for (const V4 &block : blocks)
+        result.append(block.toString());
+    return result;
+}
+
+} // namespace
+
 QString computeAllowedIPs(SplitMode mode, const QStringList &subnets)
 {
     static const QString routeEverything = QStringLiteral("0.0.0.0/0, ::/0");
 
-    QStringList entries;
-    for (const QString &subnet : subnets) {
-        const QString entry = subnet.trimmed();
-        if (!entry.isEmpty())
-            entries.append(entry);
-    }
-    if (mode == SplitMode::All || entries.isEmpty())
+    const QList<V4> networks = usableNetworks(subnets);
+    if (mode == SplitMode::All || networks.isEmpty())
         return routeEverything;
+    if (mode == SplitMode::Include)
+        return texts(networks).join(QStringLiteral(", "));
+    // IPv6 cannot be excluded, so all of it goes through the tunnel rather
+    // than around it.
+    QStringList blocks = texts(excludeFromAll(networks));
+    blocks.append(QStringLiteral("::/0"));
+    return blocks.join(QStringLiteral(", "));
+}
 
-    QList<V4> networks;
-    for (const QString &entry : entries) {
-        if (entry.contains(u':'))
-            continue; // IPv6 networks are not supported
-        try {
-            networks.append(V4::parse(entry));
-        } catch (const detail::V4FormatError &) {
-            // A bad entry is skipped; the settings page checks entries as they are typed.
-        }
-    }
-    if (networks.isEmpty())
-        return routeEverything;
-
-    const QList<V4> blocks = mode == SplitMode::Include ? networks : excludeFromAll(networks);
-    QStringList texts;
-    texts.reserve(blocks.size());
-    for (const V4 &block : blocks)
-        texts.append(block.toString());
-    return texts.join(QStringLiteral(", "));
+QStringList excludedNetworks(SplitMode mode, const QStringList &subnets)
+{
+    return mode == SplitMode::Exclude ? texts(usableNetworks(subnets)) : QStringList();
 }
 
 } // namespace talvik

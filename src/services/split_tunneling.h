@@ -64,8 +64,14 @@ private:
 // IPv4 networks skipped silently. Mode all, or nothing usable, routes
 // everything: "0.0.0.0/0, ::/0". Include lists the networks as parsed, in
 // order, duplicates and overlaps kept. Exclude lists the blocks of the whole
-// IPv4 space outside the networks (no IPv6 block, so IPv6 bypasses the tunnel).
+// IPv4 space outside the networks, then "::/0": IPv6 networks cannot be
+// excluded, so all IPv6 goes through the tunnel.
 QString computeAllowedIPs(SplitMode mode, const QStringList &subnets);
+
+// The networks that "all except" sends outside the tunnel, as the kill
+// switch must let them out: the usable IPv4 networks of the list in exclude
+// mode, none in the other modes.
+QStringList excludedNetworks(SplitMode mode, const QStringList &subnets);
 
 // The whole IPv4 space minus the excluded networks as CIDR blocks, sorted by
 // network address. Blocks are found by halving 0.0.0.0/0 until each half lies

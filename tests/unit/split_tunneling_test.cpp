@@ -71,7 +71,7 @@ TEST(SplitTunneling, ExcludingOneNetworkGivesTheHalvingBlocksInOrder)
     EXPECT_EQ(computeAllowedIPs(SplitMode::Exclude, {"192.168.0.0/16"}),
               "0.0.0.0/1, 128.0.0.0/2, 192.0.0.0/9, 192.128.0.0/11, 192.160.0.0/13, 192.169.0.0/16, "
               "192.170.0.0/15, 192.172.0.0/14, 192.176.0.0/12, 192.192.0.0/10, 193.0.0.0/8, 194.0.0.0/7, "
-              "196.0.0.0/6, 200.0.0.0/5, 208.0.0.0/4, 224.0.0.0/3");
+              "196.0.0.0/6, 200.0.0.0/5, 208.0.0.0/4, 224.0.0.0/3, ::/0");
 }
 
 TEST(SplitTunneling, ExclusionCoversExactlyTheRestOfTheAddressSpace)
@@ -104,7 +104,8 @@ TEST(SplitTunneling, ExclusionCoversExactlyTheRestOfTheAddressSpace)
 TEST(SplitTunneling, ExcludingEverythingLeavesNothing)
 {
     EXPECT_TRUE(excludeFromAll({V4(0, 0)}).isEmpty());
-    EXPECT_EQ(computeAllowedIPs(SplitMode::Exclude, {"0.0.0.0/0"}), "");
+    // IPv6 cannot be excluded: it still goes through the tunnel.
+    EXPECT_EQ(computeAllowedIPs(SplitMode::Exclude, {"0.0.0.0/0"}), "::/0");
     EXPECT_EQ(texts(excludeFromAll({})), QStringList {"0.0.0.0/0"});
 }
 
@@ -129,8 +130,9 @@ TEST(SplitTunneling, AllowedIPsForModesAndEntries)
         {SplitMode::Include,
          {"192.168.1.0/24", "10.0.0.0/8", "fd00::/8", "10.0.0.0/8", "10.1.0.0/16"},
          "192.168.1.0/24, 10.0.0.0/8, 10.0.0.0/8, 10.1.0.0/16"},
-        // IPv6 entries are skipped in exclude mode too, and no IPv6 block is added.
-        {SplitMode::Exclude, {"fd00::/8", "0.0.0.0/1"}, "128.0.0.0/1"},
+        // IPv6 entries are skipped in exclude mode too, and all IPv6 stays in
+        // the tunnel rather than bypassing it.
+        {SplitMode::Exclude, {"fd00::/8", "0.0.0.0/1"}, "128.0.0.0/1, ::/0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((splitModeName(c.mode) + ": " + c.subnets.join(" | ")).toStdString());
@@ -197,4 +199,14 @@ TEST(SplitTunneling, BlockArithmeticStaysWithin32Bits)
     EXPECT_EQ(texts(V4::parse("255.255.255.254/31").split()),
               (QStringList {"255.255.255.254/32", "255.255.255.255/32"}));
     EXPECT_EQ(texts(V4::parse("255.255.255.255/32").split()), QStringList {"255.255.255.255/32"});
+}
+
+// What the kill switch must let out: the networks "all except" leaves
+// outside the tunnel, normalised, and nothing in the other modes.
+TEST(SplitTunneling, ExcludedNetworksForTheKillSwitch)
+{
+    const QStringList subnets {" 192.168.1.7/24 ", "fd00::/8", "bogus", "10.0.0.0/8"};
+    EXPECT_EQ(excludedNetworks(SplitMode::Exclude, subnets), QStringList({"192.168.1.0/24", "10.0.0.0/8"}));
+    EXPECT_TRUE(excludedNetworks(SplitMode::Include, subnets).isEmpty());
+    EXPECT_TRUE(excludedNetworks(SplitMode::All, subnets).isEmpty());
 }

@@ -121,12 +121,12 @@ TEST(WgConfig, DefaultHeaderValuesAreDistinctAndNotBelowFive)
     EXPECT_GE(*distinct.begin(), 5u);
 }
 
-TEST(WgConfig, ExcludingEverythingLeavesAnEmptyAllowedIPsValue)
+TEST(WgConfig, ExcludingAllOfIPv4LeavesOnlyIPv6InTheTunnel)
 {
     const VpnSettings settings = VpnSettings().copyWith(
         {.splitMode = SplitMode::Exclude, .splitSubnets = QStringList {"0.0.0.0/0"}});
     const QString text = buildWgConfig(bareCredentials(), kPrivateKey, settings);
-    EXPECT_TRUE(text.contains("\nAllowedIPs = \nEndpoint = ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nAllowedIPs = ::/0\nEndpoint = ")) << text.toStdString();
 }
 
 TEST(WgConfig, ValuesThatWouldBreakTheLineFormatAreRefusedWithoutShowingThem)

@@ -182,6 +182,7 @@ Section "Uninstall"
   Call un.RestoreFirewallPolicy
   !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-KillSwitch"'
   !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-AllowTunnelService"'
+  !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-AllowExcluded"'
   !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-AllowVPN"'
   !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-AllowLoopback"'
   !insertmacro Netsh 'advfirewall firewall delete rule name="Talvik-AllowDHCP"'

@@ -131,16 +131,11 @@ int main(int argc, char *argv[])
     // deployment settings joins the system's roots there.
     startTlsInBackground(platform.deployment.extraCaFile, "talvik");
 
-    // 2. Firewall rules a crashed run left behind go first, so the computer has
-    //    its network back even if the user never connects. (The security
-    //    service lives in the container, which is made right here; nothing
-    //    else has run in between.) A failure does not stop the start.
+    // 2. The state container. Firewall rules a crashed run left behind are
+    //    removed by the tunnel controller when it is made, and only when no
+    //    tunnel runs: a tunnel the helper kept running is adopted with its
+    //    rules put in force instead.
     AppContainer container(std::move(platform));
-    try {
-        talvik::waitFor(container.securityService().removeAll());
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "talvik: firewall clean-up failed: %s\n", error.what());
-    }
     // A kill switch that an earlier version kept among the preferences, where
     // no firewall rule obeyed it, becomes the protection flag (once).
     try {
@@ -148,7 +143,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         std::fprintf(stderr, "talvik: the earlier kill switch could not be taken over: %s\n", error.what());
     }
-    qCDebug(lcApp, "Start: container made, earlier firewall rules removed");
+    qCDebug(lcApp, "Start: container made");
 
     // 3. The switches.
     const LaunchSwitches switches = readLaunchSwitches(QApplication::arguments());

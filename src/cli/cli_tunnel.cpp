@@ -134,16 +134,15 @@ VpnNotifier &initializedController(AppContainer &container)
     return controllerOnce(container, &VpnNotifier::isInitialized, &VpnNotifier::initialized);
 }
 
-// The client's start-up steps before connecting or disconnecting: firewall
-// rules a crashed run left behind are removed first, then a tunnel an
-// earlier process left running is adopted. The public address is not looked
-// up at this start: it says nothing about the tunnel to come, and the lookup
-// would compete with the connection's own requests.
+// The client's start-up steps before connecting or disconnecting: a tunnel
+// an earlier process left running is adopted with its firewall rules put in
+// force, or, when none runs, rules a crashed run left behind are removed.
+// The public address is not looked up at this start: it says nothing about
+// the tunnel to come, and the lookup would compete with the connection's own
+// requests.
 VpnNotifier &startTunnelController(AppContainer &container)
 {
     container.skipStartupAddressLookup();
-    qCDebug(lcVpn, "Connect: removing earlier firewall rules");
-    talvik::waitFor(container.securityService().removeAll());
     qCDebug(lcVpn, "Connect: starting the tunnel controller");
     VpnNotifier &vpn = controllerOnce(container, &VpnNotifier::isReadyToConnect, &VpnNotifier::readyToConnect);
     qCDebug(lcVpn, "Connect: tunnel controller ready");

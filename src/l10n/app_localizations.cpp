@@ -79,6 +79,11 @@ QString AppLocalizations::vpnErrorNoResponse() const
     return text("vpn_error_no_response");
 }
 
+QString AppLocalizations::vpnErrorFirewall() const
+{
+    return text("vpn_error_firewall");
+}
+
 QString AppLocalizations::vpnErrorConnectionLost() const
 {
     return text("vpn_error_connection_lost");

@@ -36,6 +36,8 @@ public:
     QString vpnErrorServerNotFound() const;
     QString vpnErrorNoConnection() const;
     QString vpnErrorNoResponse() const;
+    // The protection rules could not be put in force, so the connection ended.
+    QString vpnErrorFirewall() const;
     QString vpnErrorConnectionLost() const;
     QString vpnErrorNoDeviceId() const;
 

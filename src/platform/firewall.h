@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <stdexcept>
 
 namespace talvik {
 
@@ -54,15 +57,32 @@ inline QString firewallRuleName(FirewallRule rule)
     return QStringLiteral("Talvik-BlockDNS-Allow");
 }
 
-// Adds and deletes the rules in the system's firewall. Neither operation
-// reports a failure: a rule that cannot be added or deleted (missing rights,
-// rule absent) is silently skipped, and the operations never throw.
+// What is put in force at once: the named rules, and the networks that
+// split tunnelling sends outside the tunnel ("all except"), which the kill
+// switch lets out. The networks are IPv4 CIDR texts.
+struct FirewallRuleSet {
+    QList<FirewallRule> rules;
+    QStringList excludedNetworks;
+
+    bool operator==(const FirewallRuleSet &) const = default;
+};
+
+// A rule set that could not be put in force. The text is for the log; the
+// service that asked words the message for the user.
+class FirewallError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The system's firewall, holding the client's rules.
 class Firewall {
 public:
     virtual ~Firewall() = default;
 
-    virtual QCoro::Task<> addRule(FirewallRule rule) = 0;
-    virtual QCoro::Task<> deleteRule(FirewallRule rule) = 0;
+    // Puts exactly this set in force, replacing the one in force, with no
+    // moment in which neither holds; an empty set removes every rule. Throws
+    // FirewallError when the set cannot be put in force.
+    virtual QCoro::Task<> setRules(FirewallRuleSet set) = 0;
 };
 
 } // namespace talvik

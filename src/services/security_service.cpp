@@ -15,44 +15,64 @@ SecurityService::SecurityService(SecureStore &store, Firewall &firewall, QObject
 {
 }
 
-QCoro::Task<bool> SecurityService::readFlag(QString key)
+std::optional<bool> &SecurityService::cached(QLatin1String key)
 {
+    return key == kKillSwitchKey ? m_killSwitch : m_leakProtection;
+}
+
+QCoro::Task<std::optional<bool>> SecurityService::flag(QLatin1String key)
+{
+    if (cached(key))
+        co_return cached(key);
     try {
-        const std::optional<QString> value = co_await m_store.read(key);
-        co_return value && *value == QLatin1String("1");
-    } catch (const std::exception &) {
-        co_return false;
+        const std::optional<QString> value = co_await m_store.read(QString(key));
+        // A write that finished while the store was read is the newer word.
+        if (!cached(key))
+            cached(key) = value && *value == QLatin1String("1");
+        co_return cached(key);
+    } catch (const std::exception &error) {
+        qCWarning(lcFirewall, "Could not read %s: %s", key.data(), error.what());
+        co_return std::nullopt;
     }
 }
 
-QCoro::Task<> SecurityService::writeFlag(QString key, bool enabled)
+QCoro::Task<> SecurityService::writeFlag(QLatin1String key, bool enabled)
 {
+    cached(key) = enabled;
     const QString value = enabled ? QStringLiteral("1") : QStringLiteral("0");
     try {
-        co_await m_store.write(key, value);
+        co_await m_store.write(QString(key), value);
     } catch (const std::exception &error) {
-        qCWarning(lcFirewall, "Could not store %s: %s", qPrintable(key), error.what());
+        qCWarning(lcFirewall, "Could not store %s: %s", key.data(), error.what());
     }
 }
 
 QCoro::Task<bool> SecurityService::killSwitchEnabled()
 {
-    return readFlag(QString(kKillSwitchKey));
+    const std::optional<bool> on = co_await flag(kKillSwitchKey);
+    co_return on.value_or(false);
 }
 
 QCoro::Task<bool> SecurityService::leakProtectionEnabled()
 {
-    return readFlag(QString(kLeakProtectionKey));
+    const std::optional<bool> on = co_await flag(kLeakProtectionKey);
+    co_return on.value_or(false);
+}
+
+QCoro::Task<bool> SecurityService::killSwitchHolds()
+{
+    const std::optional<bool> on = co_await flag(kKillSwitchKey);
+    co_return on.value_or(true);
 }
 
 QCoro::Task<> SecurityService::setKillSwitch(bool enabled)
 {
-    return writeFlag(QString(kKillSwitchKey), enabled);
+    return writeFlag(kKillSwitchKey, enabled);
 }
 
 QCoro::Task<> SecurityService::setLeakProtection(bool enabled)
 {
-    return writeFlag(QString(kLeakProtectionKey), enabled);
+    return writeFlag(kLeakProtectionKey, enabled);
 }
 
 QCoro::Task<> SecurityService::waitForTurn(quint64 ticket)
@@ -67,17 +87,17 @@ void SecurityService::finishTurn()
     emit turnFinished();
 }
 
-QCoro::Task<> SecurityService::deleteAllRules()
+QCoro::Task<> SecurityService::setRulesInTurn(FirewallRuleSet set)
 {
-    // A firewall is not supposed to throw; if one does, the other rules and
-    // the operations waiting for their turn must still go on.
-    for (const FirewallRule rule : kAllFirewallRules) {
-        try {
-            co_await m_firewall.deleteRule(rule);
-        } catch (const std::exception &error) {
-            qCWarning(lcFirewall, "Deleting rule %s failed: %s", qPrintable(firewallRuleName(rule)), error.what());
-        }
+    // The turn passes on also when the firewall fails, or every later
+    // operation would wait for ever.
+    try {
+        co_await m_firewall.setRules(set);
+    } catch (...) {
+        finishTurn();
+        throw;
     }
+    finishTurn();
 }
 
 QCoro::Task<> SecurityService::removeAll()
@@ -85,34 +105,28 @@ QCoro::Task<> SecurityService::removeAll()
     const quint64 ticket = m_nextTicket++;
     co_await waitForTurn(ticket);
     qCInfo(lcFirewall, "Removing the firewall rules");
-    co_await deleteAllRules();
-    finishTurn();
+    co_await setRulesInTurn({});
 }
 
-QCoro::Task<> SecurityService::applyOnConnect()
+QCoro::Task<> SecurityService::applyOnConnect(QStringList excludedNetworks)
 {
     const quint64 ticket = m_nextTicket++;
     co_await waitForTurn(ticket);
-    co_await deleteAllRules();
-    const bool killSwitch = co_await killSwitchEnabled();
-    const bool leakProtection = co_await leakProtectionEnabled();
-    QList<FirewallRule> rules;
-    if (killSwitch) {
-        rules << FirewallRule::KillSwitch << FirewallRule::AllowVpn << FirewallRule::AllowLoopback
-              << FirewallRule::AllowDhcp;
+    // Reading a flag does not throw: an unreadable one is none.
+    const std::optional<bool> killSwitch = co_await flag(kKillSwitchKey);
+    const std::optional<bool> leakProtection = co_await flag(kLeakProtectionKey);
+    FirewallRuleSet set;
+    if (killSwitch.value_or(true)) {
+        set.rules << FirewallRule::KillSwitch << FirewallRule::AllowVpn << FirewallRule::AllowLoopback
+                  << FirewallRule::AllowDhcp;
+        set.excludedNetworks = excludedNetworks;
     }
-    if (leakProtection)
-        rules << FirewallRule::BlockDnsUdp << FirewallRule::BlockDnsTcp << FirewallRule::BlockDnsAllow;
-    qCInfo(lcFirewall, "Applying the firewall rules: kill switch %s, DNS leak protection %s",
-           killSwitch ? "on" : "off", leakProtection ? "on" : "off");
-    for (const FirewallRule rule : std::as_const(rules)) {
-        try {
-            co_await m_firewall.addRule(rule);
-        } catch (const std::exception &error) {
-            qCWarning(lcFirewall, "Adding rule %s failed: %s", qPrintable(firewallRuleName(rule)), error.what());
-        }
-    }
-    finishTurn();
+    if (leakProtection.value_or(true))
+        set.rules << FirewallRule::BlockDnsUdp << FirewallRule::BlockDnsTcp << FirewallRule::BlockDnsAllow;
+    const auto word = [](const std::optional<bool> &on) { return !on ? "unreadable, kept on" : *on ? "on" : "off"; };
+    qCInfo(lcFirewall, "Applying the firewall rules: kill switch %s, DNS leak protection %s", word(killSwitch),
+           word(leakProtection));
+    co_await setRulesInTurn(set);
 }
 
 } // namespace talvik

@@ -17,6 +17,7 @@
 #include "services/device_keys.h"
 #include "services/network_probe.h"
 #include "services/security_service.h"
+#include "services/split_tunneling.h"
 #include "services/vpn_backend.h"
 #include "services/vpn_settings.h"
 #include "services/wg_config.h"
@@ -253,8 +254,7 @@ QCoro::Task<VpnNotifier::AttemptOutcome> VpnNotifier::runAttempt(Target target, 
         const QString rememberKey = target.server ? QString(kLastServerIdKey) : QString(kLastRegionSlugKey);
         const QString rememberValue = target.server ? target.server->id() : target.region->slug();
         const QString forgetKey = target.server ? QString(kLastRegionSlugKey) : QString(kLastServerIdKey);
-        ++m_rulesApplications;
-        QCoro::Task<> rules = m_deps.security.applyOnConnect();
+        QCoro::Task<> rules = _applyRules(excludedNetworks(settings.splitMode(), settings.splitSubnets()));
         QCoro::Task<> remember = m_deps.secureStore.write(rememberKey, rememberValue);
         QCoro::Task<> forget = m_deps.secureStore.remove(forgetKey);
         std::exception_ptr finishingFailure;
@@ -428,12 +428,19 @@ QCoro::Task<> VpnNotifier::_teardownAfterFailure(quint64 generation)
         co_return;
     // A newer operation that took over decides about the rules itself.
     if (isCurrent(generation)) {
-        const bool killSwitch = co_await m_deps.security.killSwitchEnabled();
+        const bool killSwitch = co_await m_deps.security.killSwitchHolds();
         if (!self)
             co_return;
-        // With the kill switch on the rules stay and keep traffic blocked.
-        if (!killSwitch && isCurrent(generation))
-            co_await m_deps.security.removeAll();
+        // With the kill switch on (or unknown) the rules stay and keep
+        // traffic blocked.
+        if (!killSwitch && isCurrent(generation)) {
+            try {
+                co_await m_deps.security.removeAll();
+            } catch (const FirewallError &error) {
+                // Rules left in force block more than they should, never less.
+                qCWarning(lcFirewall, "The firewall rules could not be removed: %s", error.what());
+            }
+        }
         if (!self)
             co_return;
     }
@@ -487,6 +494,8 @@ QString VpnNotifier::_extractErrorMessage(std::exception_ptr failure)
                                                                : texts.vpnErrorUnsafeCredentials();
     } catch (const TunnelPluginUnavailable &) {
         return texts.helperNotRunning();
+    } catch (const FirewallError &) {
+        return texts.vpnErrorFirewall();
     } catch (const SecureStoreMissing &) {
         return texts.secureStoreMissing();
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "services/vpn_notifier.h"
 #include "app/logging/log_categories.h"
 
+#include "l10n/l10n.h"
 #include "platform/clock.h"
 #include "platform/tunnel_plugin.h"
 #include "services/security_service.h"
@@ -141,12 +142,37 @@ void VpnNotifier::onStageEvent(const QString &code)
     }
 }
 
+QCoro::Task<> VpnNotifier::_applyRules(QStringList excludedNetworks)
+{
+    QPointer<VpnNotifier> self(this);
+    ++m_rulesApplications;
+    co_await m_deps.security.applyOnConnect(excludedNetworks);
+    if (self)
+        m_excludedNetworks = excludedNetworks;
+}
+
 QCoro::Task<> VpnNotifier::reapplySecurity()
 {
     if (m_state.status() != VpnStatus::Connected)
         co_return;
-    ++m_rulesApplications;
-    co_await m_deps.security.applyOnConnect();
+    QPointer<VpnNotifier> self(this);
+    const quint64 generation = m_attemptGeneration;
+    try {
+        co_await _applyRules(m_excludedNetworks);
+        co_return;
+    } catch (const FirewallError &error) {
+        qCWarning(lcFirewall, "The firewall rules could not be put in force: %s", error.what());
+    }
+    // A protection the user just turned on that is not in force must not
+    // be shown as on: the connection ends, whatever rules are in force stay.
+    if (!self || !isCurrent(generation))
+        co_return;
+    const QString lastIp = m_state.currentIp();
+    co_await _teardownAfterFailure(generation);
+    if (!self || !isCurrent(generation))
+        co_return;
+    publish(VpnState().copyWith(
+        {.status = VpnStatus::Error, .errorMessage = l10n().vpnErrorFirewall(), .currentIp = lastIp}));
 }
 
 } // namespace talvik

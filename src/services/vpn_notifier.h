@@ -32,6 +32,13 @@
 //   own since the disconnect began (those then belong to that attempt). An
 //   attempt that merely started, or failed before its rules, does not keep
 //   the disconnected connection's rules in force.
+// - The rules fail closed. Only the user's disconnect, quitting and an update
+//   (shutdownTunnel) lift them. Every other teardown (a failed attempt, a
+//   failed confirmation, a recovery given up) keeps them while the kill
+//   switch holds, and a connect while connected keeps the old tunnel's rules
+//   in force until the new tunnel's set replaces them in one step. A tunnel
+//   adopted at start gets its rules before it is shown as connected; the
+//   start-up removal happens only when no tunnel runs.
 // - m_suppressStageEvents is a depth counter, not a flag, since stop
 //   operations may overlap; stage events are ignored while it is above zero.
 //   After the user's disconnect, a late "connected" event does not bring the
@@ -127,12 +134,14 @@ public:
     // A failure of the secure store is passed on.
     QCoro::Task<> disconnect();
     // Stops the tunnel and removes every firewall rule without publishing
-    // anything; keeps the remembered target. A store failure is passed on.
+    // anything; keeps the remembered target (the update, which replaces the
+    // client). A firewall failure is passed on.
     QCoro::Task<> shutdownTunnel();
     // Reconnects the remembered region or node (the delayed auto-connect).
     QCoro::Task<> autoConnectLastServer();
     // Renews the firewall rules after the user switched a protection flag;
-    // only while connected.
+    // only while connected. Rules that cannot be put in force end the
+    // connection with a message (the rules in force stay).
     QCoro::Task<> reapplySecurity();
 
     // Cancels the timers and the stage subscription; the controller
@@ -181,7 +190,12 @@ private:
     QCoro::Task<std::optional<WgCredentials>> _readCachedCreds(QString storeKey);
     QCoro::Task<> _writeCachedCreds(QString storeKey, WgCredentials credentials);
     QCoro::Task<> _teardownForSwitch();
+    // Stops the tunnel; the rules go only when the kill switch is known to be
+    // off and the attempt is still current.
     QCoro::Task<> _teardownAfterFailure(quint64 generation);
+    // Puts the rules the flags ask for in force for the running tunnel
+    // (throws FirewallError when they cannot be).
+    QCoro::Task<> _applyRules(QStringList excludedNetworks);
     QCoro::Task<> abandonStartedTunnel(quint64 startSequence);
     QCoro::Task<QString> _describeConnectError(std::exception_ptr failure);
     QCoro::Task<QList<Server>> _serversWithFallback();
@@ -206,6 +220,7 @@ private:
     QCoro::Task<> _fetchIp();
     QCoro::Task<> _syncWithExistingTunnel();
     QCoro::Task<> stopTunnelQuietly();
+    // A remembered target's key; a store that cannot be read gives none.
     QCoro::Task<std::optional<QString>> readKey(QString key);
     // The cached credentials of the target a tunnel adopted at start was
     // connected to; none when this device has no readable entry for it.
@@ -228,6 +243,9 @@ private:
     bool m_failoverInProgress = false;
     quint64 m_attemptGeneration = 0;
     quint64 m_rulesApplications = 0;
+    // The networks "all except" leaves outside the running tunnel, which
+    // the kill switch lets out.
+    QStringList m_excludedNetworks;
 
     quint64 m_userIntent = 0;
     quint64 m_startSequence = 0;

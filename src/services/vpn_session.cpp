@@ -3,7 +3,9 @@
 // the adoption of a running tunnel at start and the delayed auto-connect.
 
 #include "services/vpn_notifier.h"
+#include "app/logging/log_categories.h"
 
+#include "l10n/l10n.h"
 #include "models/record_lookup.h"
 #include "models/wg_credentials.h"
 #include "platform/adapter_stats.h"
@@ -12,7 +14,9 @@
 #include "platform/tunnel_plugin.h"
 #include "services/auth_service.h"
 #include "services/security_service.h"
+#include "services/split_tunneling.h"
 #include "services/vpn_backend.h"
+#include "services/vpn_settings.h"
 
 #include <array>
 
@@ -174,8 +178,12 @@ QCoro::Task<> VpnNotifier::shutdownTunnel()
 
 QCoro::Task<std::optional<QString>> VpnNotifier::readKey(QString key)
 {
-    const std::optional<QString> value = co_await m_deps.secureStore.read(key);
-    co_return value;
+    try {
+        const std::optional<QString> value = co_await m_deps.secureStore.read(key);
+        co_return value;
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
@@ -190,8 +198,18 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
         co_return;
     const QString stageMethod = QStringLiteral("stage");
     const std::optional<QString> answer = co_await m_deps.tunnel.request(stageMethod, {});
-    if (!self || stageFromAnswer(answer) != TunnelStage::Connected)
+    if (!self)
         co_return;
+    if (stageFromAnswer(answer) != TunnelStage::Connected) {
+        // No tunnel runs: rules a crashed run left behind go, so the computer
+        // has its network back even if the user never connects.
+        try {
+            co_await m_deps.security.removeAll();
+        } catch (const FirewallError &error) {
+            qCWarning(lcFirewall, "Earlier firewall rules could not be removed: %s", error.what());
+        }
+        co_return;
+    }
     // Something the user asked for meanwhile wins over the adoption.
     const quint64 intent = m_userIntent;
 
@@ -231,6 +249,35 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     if (!self || intent != m_userIntent)
         co_return;
 
+    // The tunnel outlived the process that protected it: its rules are put
+    // in force before it is shown as connected.
+    const quint64 generation = ++m_attemptGeneration;
+    // Settings that cannot be read let no excluded network out: the kill
+    // switch then blocks more, never less.
+    QStringList excluded;
+    try {
+        const VpnSettings settings = co_await m_deps.settings.read();
+        excluded = excludedNetworks(settings.splitMode(), settings.splitSubnets());
+    } catch (const std::exception &) {
+    }
+    if (!self || !isCurrent(generation))
+        co_return;
+    std::exception_ptr rulesFailure;
+    try {
+        co_await _applyRules(excluded);
+    } catch (const FirewallError &error) {
+        qCWarning(lcFirewall, "The adopted tunnel's firewall rules could not be put in force: %s", error.what());
+        rulesFailure = std::current_exception();
+    }
+    if (!self || !isCurrent(generation))
+        co_return;
+    if (rulesFailure) {
+        co_await _teardownAfterFailure(generation);
+        if (self && isCurrent(generation))
+            publish(m_state.copyWith({.status = VpnStatus::Error, .errorMessage = l10n().vpnErrorFirewall()}));
+        co_return;
+    }
+
     VpnState::Patch adopted;
     adopted.status = VpnStatus::Connected;
     adopted.server = server;
@@ -241,7 +288,6 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     }
     publish(m_state.copyWith(adopted));
     _startTimer();
-    const quint64 generation = ++m_attemptGeneration;
     startDetached(_confirmTunnel(generation));
 }
 
@@ -269,11 +315,7 @@ QCoro::Task<> VpnNotifier::autoConnectLastServer()
     if (m_state.status() == VpnStatus::Connected || m_state.status() == VpnStatus::Connecting)
         co_return;
     const QString regionKey = QString(kLastRegionSlugKey);
-    std::optional<QString> slug;
-    try {
-        slug = co_await readKey(regionKey);
-    } catch (const std::exception &) {
-    }
+    const std::optional<QString> slug = co_await readKey(regionKey);
     if (!self)
         co_return;
     if (slug && !slug->isEmpty()) {

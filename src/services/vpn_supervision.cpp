@@ -45,7 +45,8 @@ QCoro::Task<> VpnNotifier::_confirmTunnel(quint64 generation)
     if (!relevant || confirmed)
         co_return;
     const QString lastIp = m_state.currentIp();
-    co_await shutdownTunnel();
+    // Like a failed attempt: the tunnel goes, a kill switch keeps holding.
+    co_await _teardownAfterFailure(generation);
     if (!self || !isCurrent(generation))
         co_return;
     VpnState failed = VpnState().copyWith(
@@ -193,7 +194,7 @@ QCoro::Task<bool> VpnNotifier::_reconnectCurrent()
 QCoro::Task<> VpnNotifier::_applyRecoveryPolicy(quint64 intent)
 {
     QPointer<VpnNotifier> self(this);
-    const bool killSwitch = co_await m_deps.security.killSwitchEnabled();
+    const bool killSwitch = co_await m_deps.security.killSwitchHolds();
     if (!self || intent != m_userIntent)
         co_return;
     if (killSwitch) {
@@ -206,7 +207,7 @@ QCoro::Task<> VpnNotifier::_applyRecoveryPolicy(quint64 intent)
     }
     m_holdingForRecovery = false;
     const QString lastIp = m_state.currentIp();
-    co_await shutdownTunnel();
+    co_await _teardownAfterFailure(m_attemptGeneration);
     if (!self || intent != m_userIntent)
         co_return;
     _stopTimer();

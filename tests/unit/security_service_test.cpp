@@ -1,6 +1,8 @@
-// Protection flags and firewall rules: the exact netsh command lines for
-// which flags, the kill switch's saved and restored firewall policy (also
-// after a crash), and that removals are never overtaken by an earlier apply.
+// Protection flags and firewall rules: one set per change for which flags,
+// failing closed (unreadable flags, a firewall that refuses), the exact netsh
+// command lines and their order on Windows (allow rules before blocks, no
+// change to what stays), the kill switch's saved and restored firewall policy
+// (also after a crash), and that removals are never overtaken by an apply.
 
 #include "services/security_service.h"
 
@@ -30,18 +32,14 @@ const QString kTunnelTool = QStringLiteral("C:\\Program Files\\AmneziaWG\\amnezi
 const QString kBlockTheRest = QStringLiteral("0.0.0.0-1.0.0.0,1.0.0.2-1.1.1.0,1.1.1.2-8.8.4.3,8.8.4.5-8.8.8.7,"
                                              "8.8.8.9-255.255.255.255,::-ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
 
-const QStringList kOtherDeletions {
-    R"(advfirewall firewall delete rule name="Talvik-AllowVPN")",
-    R"(advfirewall firewall delete rule name="Talvik-AllowLoopback")",
-    R"(advfirewall firewall delete rule name="Talvik-AllowDHCP")",
-    R"(advfirewall firewall delete rule name="Talvik-BlockDNS-UDP")",
-    R"(advfirewall firewall delete rule name="Talvik-BlockDNS-TCP")",
-    R"(advfirewall firewall delete rule name="Talvik-BlockDNS-Allow")",
-};
 const QString kDeleteKillSwitch = R"(advfirewall firewall delete rule name="Talvik-KillSwitch")";
 const QString kDeleteTunnelService = R"(advfirewall firewall delete rule name="Talvik-AllowTunnelService")";
-// Nothing saved: the seven names and the tunnel service's rule.
-const QStringList kDeletions = QStringList {kDeleteKillSwitch, kDeleteTunnelService} + kOtherDeletions;
+const QString kDeleteExcluded = R"(advfirewall firewall delete rule name="Talvik-AllowExcluded")";
+
+QString deletion(const char *name)
+{
+    return QStringLiteral("advfirewall firewall delete rule name=\"%1\"").arg(QLatin1String(name));
+}
 
 // The policies as the computer had them, and the lines that bring them back.
 const QStringList kRestore {
@@ -50,7 +48,30 @@ const QStringList kRestore {
     "advfirewall set publicprofile firewallpolicy blockinboundalways,blockoutbound",
 };
 
-const QStringList kKillSwitchRules {
+const QString kAddVpn = "New-NetFirewallRule -DisplayName 'Talvik-AllowVPN' -Direction Outbound -Action Allow "
+                        "-InterfaceAlias 'Talvik0' -Enabled True";
+const QString kAddLoopback
+    = R"(advfirewall firewall add rule name="Talvik-AllowLoopback" dir=out action=allow remoteip=127.0.0.0/8 enable=yes)";
+const QString kAddDhcp
+    = R"(advfirewall firewall add rule name="Talvik-AllowDHCP" dir=out action=allow protocol=UDP localport=68 remoteport=67 enable=yes)";
+const QString kAddDnsAllow
+    = R"(advfirewall firewall add rule name="Talvik-BlockDNS-Allow" dir=out action=allow remoteip=1.1.1.1,8.8.8.8,1.0.0.1,8.8.4.4 enable=yes)";
+const QString kAddDnsUdp
+    = R"(advfirewall firewall add rule name="Talvik-BlockDNS-UDP" dir=out action=block protocol=UDP remoteport=53 remoteip=)"
+    + kBlockTheRest + " enable=yes";
+const QString kAddDnsTcp
+    = R"(advfirewall firewall add rule name="Talvik-BlockDNS-TCP" dir=out action=block protocol=TCP remoteport=53 remoteip=)"
+    + kBlockTheRest + " enable=yes";
+
+// The allow rules of the kill switch, each after the deletion of a copy an
+// earlier run may have left (netsh would add a second rule of the name).
+const QStringList kKillSwitchAllows {deletion("Talvik-AllowVPN"),      kAddVpn,
+                                     deletion("Talvik-AllowLoopback"), kAddLoopback,
+                                     deletion("Talvik-AllowDHCP"),     kAddDhcp};
+// The kill switch itself: the tunnel service let through, the policies
+// read and saved, then the outbound block.
+const QStringList kKillSwitchBlock {
+    kDeleteTunnelService,
     R"(advfirewall firewall add rule name="Talvik-AllowTunnelService" dir=out action=allow program="C:\Program Files\AmneziaWG\amneziawg.exe" enable=yes)",
     "advfirewall show domainprofile firewallpolicy",
     "advfirewall show privateprofile firewallpolicy",
@@ -58,20 +79,12 @@ const QStringList kKillSwitchRules {
     "advfirewall set domainprofile firewallpolicy blockinbound,blockoutbound",
     "advfirewall set privateprofile firewallpolicy allowinbound,blockoutbound",
     "advfirewall set publicprofile firewallpolicy blockinboundalways,blockoutbound",
-    // netsh cannot name an interface in a rule; PowerShell can.
-    "New-NetFirewallRule -DisplayName 'Talvik-AllowVPN' -Direction Outbound -Action Allow -InterfaceAlias 'Talvik0' "
-    "-Enabled True",
-    R"(advfirewall firewall add rule name="Talvik-AllowLoopback" dir=out action=allow remoteip=127.0.0.0/8 enable=yes)",
-    R"(advfirewall firewall add rule name="Talvik-AllowDHCP" dir=out action=allow protocol=UDP localport=68 remoteport=67 enable=yes)",
 };
-
-const QStringList kLeakProtectionRules {
-    R"(advfirewall firewall add rule name="Talvik-BlockDNS-UDP" dir=out action=block protocol=UDP remoteport=53 remoteip=)"
-        + kBlockTheRest + " enable=yes",
-    R"(advfirewall firewall add rule name="Talvik-BlockDNS-TCP" dir=out action=block protocol=TCP remoteport=53 remoteip=)"
-        + kBlockTheRest + " enable=yes",
-    R"(advfirewall firewall add rule name="Talvik-BlockDNS-Allow" dir=out action=allow remoteip=1.1.1.1,8.8.8.8,1.0.0.1,8.8.4.4 enable=yes)",
-};
+const QStringList kLeakAllow {deletion("Talvik-BlockDNS-Allow"), kAddDnsAllow};
+const QStringList kLeakBlocks {deletion("Talvik-BlockDNS-UDP"), kAddDnsUdp, deletion("Talvik-BlockDNS-TCP"),
+                               kAddDnsTcp};
+// The kill switch lifted: policies restored before the tunnel service loses its rule.
+const QStringList kLiftKillSwitch = QStringList {kDeleteKillSwitch} + kRestore + QStringList {kDeleteTunnelService};
 
 // netsh as Windows answers `show <profile> firewallpolicy` (labels in the
 // display language, the policy in netsh's own words) and every other command.
@@ -141,57 +154,190 @@ struct WindowsFirewall {
     SecurityService security {store, firewall};
 };
 
+const QList<FirewallRule> kKillSwitchSet {FirewallRule::KillSwitch, FirewallRule::AllowVpn,
+                                         FirewallRule::AllowLoopback, FirewallRule::AllowDhcp};
+const QList<FirewallRule> kLeakSet {FirewallRule::BlockDnsUdp, FirewallRule::BlockDnsTcp,
+                                    FirewallRule::BlockDnsAllow};
+
+// The security service over a firewall in memory.
+struct MemoryFirewall {
+    MemoryFirewall(std::optional<QString> killSwitch, std::optional<QString> leakProtection)
+    {
+        if (killSwitch)
+            store.values().insert(QString(kKillSwitchKey), *killSwitch);
+        if (leakProtection)
+            store.values().insert(QString(kLeakProtectionKey), *leakProtection);
+    }
+    MemorySecureStore store;
+    FakeFirewall firewall;
+    SecurityService security {store, firewall};
+};
+
 } // namespace
 
-TEST(SecurityService, AppliesTheRulesTheFlagsAskFor)
+// Each change is one set put in force: nothing is removed first, so there
+// is no moment without the rules.
+TEST(SecurityService, PutsTheSetTheFlagsAskForInOneStep)
 {
     struct Case {
         const char *name;
         std::optional<QString> killSwitch;
         std::optional<QString> leakProtection;
-        QStringList added;
+        QString set;
     };
     const Case cases[] = {
-        {"both missing", std::nullopt, std::nullopt, {}},
-        {"both off", "0", "0", {}},
-        {"leak protection only", std::nullopt, "1", kLeakProtectionRules},
-        {"\"true\" is not \"1\"", "true", "yes", {}},
+        {"both missing", std::nullopt, std::nullopt, "set"},
+        {"both off", "0", "0", "set"},
+        {"\"true\" is not \"1\"", "true", "yes", "set"},
+        {"kill switch only", "1", "0",
+         "set Talvik-KillSwitch,Talvik-AllowVPN,Talvik-AllowLoopback,Talvik-AllowDHCP"},
+        {"leak protection only", std::nullopt, "1", "set Talvik-BlockDNS-UDP,Talvik-BlockDNS-TCP,Talvik-BlockDNS-Allow"},
+        {"both on", "1", "1",
+         "set Talvik-KillSwitch,Talvik-AllowVPN,Talvik-AllowLoopback,Talvik-AllowDHCP,Talvik-BlockDNS-UDP,"
+         "Talvik-BlockDNS-TCP,Talvik-BlockDNS-Allow"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WindowsFirewall windows(c.killSwitch, c.leakProtection);
-        test::waitFor(windows.security.applyOnConnect());
-        EXPECT_EQ(commandLines(windows.runner), kDeletions + c.added);
-
-        windows.runner.clear();
-        test::waitFor(windows.security.removeAll());
-        EXPECT_EQ(commandLines(windows.runner), kDeletions);
+        MemoryFirewall memory(c.killSwitch, c.leakProtection);
+        test::waitFor(memory.security.applyOnConnect({"192.168.1.0/24"}));
+        EXPECT_EQ(memory.firewall.operations, QStringList {c.set});
+        // The networks split tunnelling leaves outside are let through the
+        // kill switch only.
+        EXPECT_EQ(memory.firewall.excludedNetworks,
+                  c.killSwitch == "1" ? QStringList {"192.168.1.0/24"} : QStringList());
+        test::waitFor(memory.security.removeAll());
+        EXPECT_EQ(memory.firewall.operations.last(), QStringLiteral("set"));
+        EXPECT_TRUE(memory.firewall.active.isEmpty());
     }
 }
 
-// The kill switch blocks by the outbound default, so the allow rules work;
-// the policies it replaced come back exactly when it is removed.
-TEST(SecurityService, KillSwitchSavesBlocksAndRestoresThePolicies)
+// A flag is read once and kept: a store that locks later changes nothing,
+// and one that cannot be read at all asks for its rules rather than none.
+// The settings still show an unreadable flag as off.
+TEST(SecurityService, FlagsFailClosed)
 {
-    for (const bool leakProtection : {false, true}) {
-        SCOPED_TRACE(leakProtection ? "with leak protection" : "kill switch alone");
-        WindowsFirewall windows("1", leakProtection ? "1" : "0");
-        test::waitFor(windows.security.applyOnConnect());
-        EXPECT_EQ(commandLines(windows.runner),
-                  kDeletions + kKillSwitchRules + (leakProtection ? kLeakProtectionRules : QStringList()));
-        ASSERT_TRUE(QFile::exists(windows.policyFile()));
-
-        windows.runner.clear();
-        test::waitFor(windows.security.removeAll());
-        EXPECT_EQ(commandLines(windows.runner),
-                  QStringList {kDeleteKillSwitch} + kRestore + QStringList {kDeleteTunnelService} + kOtherDeletions);
-        EXPECT_FALSE(QFile::exists(windows.policyFile()));
+    {
+        MemoryFirewall memory("0", "1");
+        test::waitFor(memory.security.applyOnConnect());
+        memory.store.setFailing(true); // the vault locks with the screen
+        test::waitFor(memory.security.applyOnConnect());
+        EXPECT_EQ(memory.firewall.active, QSet<FirewallRule>(kLeakSet.begin(), kLeakSet.end()));
+        EXPECT_FALSE(test::waitFor(memory.security.killSwitchHolds()));
+        // A switch while the store is locked is kept in memory.
+        test::waitFor(memory.security.setKillSwitch(true));
+        EXPECT_TRUE(test::waitFor(memory.security.killSwitchEnabled()));
+        memory.store.setFailing(false);
+        EXPECT_EQ(memory.store.values().value(QString(kKillSwitchKey)), QStringLiteral("0"));
     }
+    {
+        MemoryFirewall memory("0", "0");
+        memory.store.setFailing(true);
+        test::waitFor(memory.security.applyOnConnect());
+        EXPECT_EQ(memory.firewall.active.size(), 7);
+        EXPECT_TRUE(test::waitFor(memory.security.killSwitchHolds()));
+        EXPECT_FALSE(test::waitFor(memory.security.killSwitchEnabled()));
+    }
+    {
+        MemoryFirewall memory(std::nullopt, std::nullopt);
+        test::waitFor(memory.security.setKillSwitch(false));
+        test::waitFor(memory.security.setLeakProtection(true));
+        EXPECT_EQ(memory.store.values().value(QString(kKillSwitchKey)), QStringLiteral("0"));
+        EXPECT_EQ(memory.store.values().value(QString(kLeakProtectionKey)), QStringLiteral("1"));
+    }
+}
+
+// A set the firewall refuses reaches the caller, and the operations asked
+// for after it still get their turn.
+TEST(SecurityService, AFirewallThatRefusesIsReported)
+{
+    MemoryFirewall memory("1", "0");
+    memory.firewall.failing = true;
+    EXPECT_THROW(test::waitFor(memory.security.applyOnConnect()), FirewallError);
+    EXPECT_THROW(test::waitFor(memory.security.removeAll()), FirewallError);
+    memory.firewall.failing = false;
+    test::waitFor(memory.security.applyOnConnect());
+    EXPECT_EQ(memory.firewall.active.size(), 4);
+}
+
+// Windows: the first set checks every rule (an earlier run may have left
+// any), allow rules before blocks; later sets change only what differs, so
+// turning leak protection on while connected leaves the kill switch alone.
+TEST(SecurityService, WindowsSetsChangeOnlyWhatDiffersAllowsFirst)
+{
+    WindowsFirewall windows;
+    test::waitFor(windows.firewall.setRules({kKillSwitchSet, {}}));
+    EXPECT_EQ(commandLines(windows.runner),
+              kKillSwitchAllows + kKillSwitchBlock
+                  + QStringList({deletion("Talvik-BlockDNS-TCP"), deletion("Talvik-BlockDNS-UDP"), kDeleteExcluded,
+                                 deletion("Talvik-BlockDNS-Allow")}));
+    ASSERT_TRUE(QFile::exists(windows.policyFile()));
+
+    windows.runner.clear();
+    test::waitFor(windows.firewall.setRules({kKillSwitchSet + kLeakSet, {}}));
+    EXPECT_EQ(commandLines(windows.runner), kLeakAllow + kLeakBlocks);
+
+    // Leak protection off again: its blocks go before its allow rule.
+    windows.runner.clear();
+    test::waitFor(windows.firewall.setRules({kKillSwitchSet, {}}));
+    EXPECT_EQ(commandLines(windows.runner),
+              QStringList({deletion("Talvik-BlockDNS-TCP"), deletion("Talvik-BlockDNS-UDP"),
+                           deletion("Talvik-BlockDNS-Allow")}));
+
+    // Everything off: the block first, the allow rules last.
+    windows.runner.clear();
+    test::waitFor(windows.firewall.setRules({}));
+    EXPECT_EQ(commandLines(windows.runner),
+              kLiftKillSwitch
+                  + QStringList({deletion("Talvik-AllowVPN"), deletion("Talvik-AllowLoopback"),
+                                 deletion("Talvik-AllowDHCP")}));
+    EXPECT_FALSE(QFile::exists(windows.policyFile()));
+}
+
+// The first removal (at start, nothing known) deletes every rule, blocks
+// first; the networks split tunnelling leaves outside get an allow rule
+// before the outbound block.
+TEST(SecurityService, WindowsRemovalAndExcludedNetworks)
+{
+    {
+        WindowsFirewall windows;
+        test::waitFor(windows.firewall.setRules({}));
+        EXPECT_EQ(commandLines(windows.runner),
+                  QStringList({kDeleteKillSwitch, kDeleteTunnelService, deletion("Talvik-BlockDNS-TCP"),
+                               deletion("Talvik-BlockDNS-UDP"), kDeleteExcluded, deletion("Talvik-AllowVPN"),
+                               deletion("Talvik-AllowLoopback"), deletion("Talvik-AllowDHCP"),
+                               deletion("Talvik-BlockDNS-Allow")}));
+    }
+    {
+        WindowsFirewall windows;
+        test::waitFor(windows.firewall.setRules({kKillSwitchSet, {"192.168.1.0/24", "10.0.0.0/8"}}));
+        const QStringList lines = commandLines(windows.runner);
+        const QString allowExcluded = R"(advfirewall firewall add rule name="Talvik-AllowExcluded" dir=out )"
+                                      R"(action=allow remoteip=192.168.1.0/24,10.0.0.0/8 enable=yes)";
+        ASSERT_TRUE(lines.contains(allowExcluded));
+        EXPECT_LT(lines.indexOf(allowExcluded), lines.indexOf(kKillSwitchBlock.at(5)));
+    }
+}
+
+// A rule netsh refuses to add fails the set; the next set checks every rule
+// again, as nothing is known of what is in force.
+TEST(SecurityService, WindowsRefusedAdditionFailsTheSet)
+{
+    WindowsFirewall windows;
+    windows.runner.setResponder([](const RecordingProcessRunner::Call &call) {
+        const bool refused = call.options.nativeArguments.contains("add rule name=\"Talvik-BlockDNS-UDP\"");
+        return refused ? ProcessResult {true, 1, "Error\r\n", {}} : netshAnswer(call);
+    });
+    EXPECT_THROW(test::waitFor(windows.firewall.setRules({kLeakSet, {}})), FirewallError);
+
+    windows.runner.setResponder(netshAnswer);
+    windows.runner.clear();
+    test::waitFor(windows.firewall.setRules({kLeakSet, {}}));
+    EXPECT_EQ(commandLines(windows.runner).mid(0, 6), kLeakAllow + kLeakBlocks);
 }
 
 // A crash leaves the outbound block in force and the saved policies behind;
-// the next start's removal restores them, and an apply before that keeps
-// them as the originals rather than saving the block.
+// the next start's removal restores them, and a kill switch put in force
+// before that keeps them as the originals rather than saving the block.
 TEST(SecurityService, PoliciesLeftByACrashAreRestoredAtTheNextStart)
 {
     const QByteArray left = "domainprofile firewallpolicy blockinbound,allowoutbound\n"
@@ -201,8 +347,7 @@ TEST(SecurityService, PoliciesLeftByACrashAreRestoredAtTheNextStart)
         WindowsFirewall windows;
         windows.leavePolicyFile(left);
         test::waitFor(windows.security.removeAll());
-        EXPECT_EQ(commandLines(windows.runner),
-                  QStringList {kDeleteKillSwitch} + kRestore + QStringList {kDeleteTunnelService} + kOtherDeletions);
+        EXPECT_EQ(commandLines(windows.runner).mid(0, kLiftKillSwitch.size()), kLiftKillSwitch);
         EXPECT_FALSE(QFile::exists(windows.policyFile()));
     }
     {
@@ -212,8 +357,7 @@ TEST(SecurityService, PoliciesLeftByACrashAreRestoredAtTheNextStart)
         windows.runner.setResponder([](const RecordingProcessRunner::Call &) {
             return ProcessResult {true, 0, "Firewall Policy  BlockInbound,BlockOutbound\r\n", {}};
         });
-        windows.runner.clear();
-        test::waitFor(windows.firewall.addRule(FirewallRule::KillSwitch));
+        test::waitFor(windows.firewall.setRules({{FirewallRule::KillSwitch}, {}}));
         const QStringList lines = commandLines(windows.runner);
         EXPECT_FALSE(lines.join('\n').contains("advfirewall show"));
         EXPECT_TRUE(lines.contains("advfirewall set publicprofile firewallpolicy blockinboundalways,blockoutbound"));
@@ -225,7 +369,7 @@ TEST(SecurityService, PoliciesLeftByACrashAreRestoredAtTheNextStart)
 
 // The saved policies are run with administrator rights: only lines of the
 // expected form from a folder of the administrators are, and they stay saved
-// until netsh has taken them back.
+// until netsh has taken them back (the removal then fails).
 TEST(SecurityService, SavedPoliciesAreTrustedOnlyFromTheProtectedFolder)
 {
     {
@@ -233,19 +377,19 @@ TEST(SecurityService, SavedPoliciesAreTrustedOnlyFromTheProtectedFolder)
         windows.leavePolicyFile("allprofiles state off\n"
                                 "domainprofile firewallpolicy blockinbound,allowoutbound & calc\n"
                                 "privateprofile firewallpolicy allowinbound,allowoutbound\n");
-        test::waitFor(windows.firewall.deleteRule(FirewallRule::KillSwitch));
-        EXPECT_EQ(commandLines(windows.runner),
+        test::waitFor(windows.firewall.setRules({}));
+        EXPECT_EQ(commandLines(windows.runner).mid(0, 3),
                   QStringList({kDeleteKillSwitch, kRestore.at(1), kDeleteTunnelService}));
     }
     {
         WindowsFirewall windows;
         windows.leavePolicyFile("privateprofile firewallpolicy allowinbound,allowoutbound\n");
         windows.folders.owners.insert(windows.dataFolder, "S-1-5-21-1-2-3-1001");
-        test::waitFor(windows.firewall.deleteRule(FirewallRule::KillSwitch));
-        EXPECT_EQ(commandLines(windows.runner), QStringList({kDeleteKillSwitch, kDeleteTunnelService}));
+        test::waitFor(windows.firewall.setRules({}));
+        EXPECT_EQ(commandLines(windows.runner).mid(0, 2), QStringList({kDeleteKillSwitch, kDeleteTunnelService}));
         // Nor is the block applied when its undoing could not be kept there.
         windows.runner.clear();
-        test::waitFor(windows.firewall.addRule(FirewallRule::KillSwitch));
+        EXPECT_THROW(test::waitFor(windows.firewall.setRules({{FirewallRule::KillSwitch}, {}})), FirewallError);
         EXPECT_FALSE(commandLines(windows.runner).join('\n').contains("blockoutbound"));
     }
     {
@@ -254,38 +398,12 @@ TEST(SecurityService, SavedPoliciesAreTrustedOnlyFromTheProtectedFolder)
         windows.runner.setResponder([](const RecordingProcessRunner::Call &call) {
             return ProcessResult {true, call.options.nativeArguments.startsWith("advfirewall set") ? 1 : 0, {}, {}};
         });
-        test::waitFor(windows.firewall.deleteRule(FirewallRule::KillSwitch));
+        EXPECT_THROW(test::waitFor(windows.firewall.setRules({})), FirewallError);
         EXPECT_TRUE(QFile::exists(windows.policyFile()));
     }
 }
 
-TEST(SecurityService, CommandFailuresAndStoreFailuresAreSilent)
-{
-    WindowsFirewall windows;
-    // netsh cannot even be started: every rule is still tried, but with the
-    // policies unknown the outbound default is left alone.
-    windows.runner.setResponder([](const RecordingProcessRunner::Call &) { return ProcessResult {}; });
-    test::waitFor(windows.security.applyOnConnect());
-    const QStringList tried = kDeletions + kKillSwitchRules.mid(0, 2) + kKillSwitchRules.mid(7);
-    EXPECT_EQ(commandLines(windows.runner), tried);
-    EXPECT_FALSE(QFile::exists(windows.policyFile()));
-
-    MemorySecureStore &store = windows.store;
-    SecurityService &security = windows.security;
-
-    // An unreadable flag counts as off; a failed write is swallowed.
-    store.setFailing(true);
-    EXPECT_FALSE(test::waitFor(security.killSwitchEnabled()));
-    EXPECT_NO_THROW(test::waitFor(security.setLeakProtection(true)));
-    store.setFailing(false);
-
-    test::waitFor(security.setKillSwitch(false));
-    test::waitFor(security.setLeakProtection(true));
-    EXPECT_EQ(store.values().value(QString(kKillSwitchKey)), QStringLiteral("0"));
-    EXPECT_EQ(store.values().value(QString(kLeakProtectionKey)), QStringLiteral("1"));
-}
-
-// A removal asked for while an apply is still adding rules runs after it, so
+// A removal asked for while an apply is still under way runs after it, so
 // no rule survives; an apply after a removal leaves its rules in force.
 TEST(SecurityService, OperationsRunInTheOrderAskedFor)
 {
@@ -298,8 +416,6 @@ TEST(SecurityService, OperationsRunInTheOrderAskedFor)
 
     int finished = 0;
     QCoro::connect(security.applyOnConnect(), &security, [&] { ++finished; });
-    clock.advance(950ms); // seven deletions done, adding the kill-switch rules
-    ASSERT_FALSE(firewall.active.isEmpty());
     QCoro::connect(security.removeAll(), &security, [&] { ++finished; });
     QCoro::connect(security.applyOnConnect(), &security, [&] { ++finished; });
     QCoro::connect(security.removeAll(), &security, [&] { ++finished; });
@@ -307,11 +423,6 @@ TEST(SecurityService, OperationsRunInTheOrderAskedFor)
         clock.advance(100ms);
     ASSERT_EQ(finished, 4);
     EXPECT_TRUE(firewall.active.isEmpty());
-    // apply, remove, apply, remove: 11 + 7 + 11 + 7 operations, none interleaved.
-    ASSERT_EQ(firewall.operations.size(), 36);
-    EXPECT_EQ(firewall.operations.mid(7, 4),
-              QStringList({"add Talvik-KillSwitch", "add Talvik-AllowVPN", "add Talvik-AllowLoopback",
-                           "add Talvik-AllowDHCP"}));
-    EXPECT_EQ(firewall.operations.at(11), QStringLiteral("delete Talvik-KillSwitch"));
-    EXPECT_EQ(firewall.operations.at(35), QStringLiteral("delete Talvik-BlockDNS-Allow"));
+    const QString killSwitch = "set Talvik-KillSwitch,Talvik-AllowVPN,Talvik-AllowLoopback,Talvik-AllowDHCP";
+    EXPECT_EQ(firewall.operations, QStringList({killSwitch, "set", killSwitch, "set"}));
 }

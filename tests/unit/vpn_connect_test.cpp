@@ -7,6 +7,7 @@
 #include "models/model_error.h"
 #include "services/device_keys.h"
 #include "services/wg_config.h"
+#include "wait_for.h"
 
 #include <QJsonObject>
 
@@ -40,10 +41,11 @@ TEST_F(VpnConnect, NodeConnectionStartsTheConfiguredTunnelThenProtectsIt)
     EXPECT_EQ(published.first().server(), sampleServer(QStringLiteral("n1")));
     EXPECT_TRUE(published.first().currentIp().isEmpty());
 
-    // While "start" runs, no rule is in place yet.
+    // While "start" runs, no rule is in place yet (the one set so far is the
+    // start-up's removal: no tunnel ran).
     advance(100ms);
     EXPECT_EQ(tunnel.methods().mid(0, 3), QStringList({"initialize", "stop", "start"}));
-    EXPECT_TRUE(firewall.operations.isEmpty());
+    EXPECT_EQ(firewall.operations, QStringList {"set"});
     EXPECT_EQ(state().status(), VpnStatus::Connecting);
 
     advance(200ms);
@@ -319,7 +321,7 @@ TEST_F(VpnConnect, FailedAttemptsPublishTheirMessageAndTearDown)
         }
         EXPECT_EQ(state().server(), sampleServer(QStringLiteral("n1")));
         EXPECT_FALSE(tunnel.running);
-        EXPECT_EQ(firewall.operations.size(), 7); // kill switch off: all removed
+        EXPECT_EQ(firewall.operations, QStringList {"set"}); // kill switch off: all removed at once
         EXPECT_FALSE(store.values().contains(QString(kLastServerIdKey)));
         // Secrets never reach the message.
         EXPECT_FALSE(state().errorMessage().value_or(QString()).contains(kTestPrivateKey));
@@ -327,6 +329,45 @@ TEST_F(VpnConnect, FailedAttemptsPublishTheirMessageAndTearDown)
         published.clear();
         store.values().clear();
     }
+}
+
+// Connecting elsewhere while connected keeps the running tunnel's rules in
+// force through the switch; the new tunnel's set replaces them in one step.
+TEST_F(VpnConnect, SwitchingWhileConnectedNeverLiftsTheRules)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    store.values().insert(QString(kLeakProtectionKey), QStringLiteral("1"));
+    make();
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    ASSERT_EQ(firewall.active.size(), 7);
+    firewall.operations.clear();
+    for (const char *node : {"n2", "n3"})
+        run(notifier->connect(sampleServer(QString::fromLatin1(node))));
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    const QString all = "set Talvik-KillSwitch,Talvik-AllowVPN,Talvik-AllowLoopback,Talvik-AllowDHCP,"
+                        "Talvik-BlockDNS-UDP,Talvik-BlockDNS-TCP,Talvik-BlockDNS-Allow";
+    EXPECT_EQ(firewall.operations, QStringList({all, all}));
+}
+
+// Rules that cannot be put in force end the connection, whether the user
+// switched a protection on while connected or connects anew: it is never
+// shown as protected without them.
+TEST_F(VpnConnect, RulesThatCannotBePutInForceEndTheConnection)
+{
+    make();
+    run(notifier->connect(sampleServer(QStringLiteral("n1"))));
+    ASSERT_EQ(state().status(), VpnStatus::Connected);
+    firewall.failing = true;
+    talvik::waitFor(security.setKillSwitch(true));
+    run(notifier->reapplySecurity());
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), l10n().vpnErrorFirewall());
+    EXPECT_FALSE(tunnel.running);
+
+    run(notifier->connect(sampleServer(QStringLiteral("n2"))));
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), l10n().vpnErrorFirewall());
+    EXPECT_FALSE(tunnel.running);
 }
 
 TEST_F(VpnConnect, FailureWithKillSwitchOnKeepsTheRules)

@@ -52,11 +52,13 @@ TEST_F(VpnOverlap, DisconnectDuringASlowStartLeavesNothingRunning)
 
 TEST_F(VpnOverlap, DisconnectDuringTheFirewallStepLeavesNoRules)
 {
-    firewall.setDelay(&clock, 300ms);
+    firewall.setDelay(&clock, 2s);
     tunnel.delays.clear();
     const auto connecting = start(notifier->connect(sampleServer("n1")));
-    advance(3s); // rules are being added
-    ASSERT_FALSE(firewall.active.isEmpty());
+    for (int i = 0; i < 50 && !tunnel.running; ++i)
+        advance(100ms);
+    advance(1s); // the tunnel runs, its rules are being put in force
+    ASSERT_TRUE(tunnel.running);
     ASSERT_FALSE(*connecting);
     const auto disconnecting = start(notifier->disconnect());
     advance(20s);

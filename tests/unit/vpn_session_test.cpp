@@ -3,6 +3,7 @@
 
 #include "vpn_test_fixture.h"
 
+#include "l10n/l10n.h"
 #include "platform/fake/recording_process_runner.h"
 #include "platform/windows/powershell_adapter_stats.h"
 
@@ -118,7 +119,8 @@ TEST_F(VpnSession, AdoptsARunningTunnelAtStart)
     EXPECT_EQ(state().region(), sampleRegion("de"));
     EXPECT_FALSE(state().server());
     EXPECT_TRUE(state().currentNodeId().isEmpty());
-    EXPECT_TRUE(firewall.operations.isEmpty());
+    // Both protections off: the set put in force is empty.
+    EXPECT_EQ(firewall.operations, QStringList {"set"});
     // Start-up is done with the first address lookup; the others follow.
     EXPECT_TRUE(notifier->isInitialized());
     EXPECT_EQ(backend.ipLookups, 1);
@@ -130,6 +132,68 @@ TEST_F(VpnSession, AdoptsARunningTunnelAtStart)
     EXPECT_EQ(state().status(), VpnStatus::Connected);
     advance(10s);
     EXPECT_EQ(backend.ipLookups, 4);
+}
+
+// A tunnel outlives the process that protected it (a crash, a logout, the
+// command line's connect). The next start shows it as connected only with
+// its rules in force, also when the store has locked meanwhile; without a
+// tunnel, rules a crashed run left behind go.
+TEST_F(VpnSession, StartPutsTheAdoptedTunnelsRulesInForceFirst)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    store.values().insert(QString(kLeakProtectionKey), QStringLiteral("1"));
+    tunnel.running = true;
+    qsizetype rulesWhenShownConnected = -1;
+    // The adoption waits for the plug-in's answer, so the watch below is in
+    // place before anything is published.
+    tunnel.delays.insert(QStringLiteral("stage"), 100ms);
+    notifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies {
+        auth, backend, tunnel, security, settings, stats, store, clock, true});
+    QObject::connect(notifier.get(), &VpnNotifier::stateChanged, [&](const VpnState &, const VpnState &next) {
+        if (next.status() == VpnStatus::Connected && rulesWhenShownConnected < 0)
+            rulesWhenShownConnected = firewall.active.size();
+    });
+    advance(200ms);
+    tunnel.delays.clear();
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(rulesWhenShownConnected, 7);
+
+    // The client is killed and started again with the vault locked: the
+    // flags cannot be read, so the rules are kept in force.
+    notifier.reset();
+    firewall.active.clear();
+    store.setFailing(true);
+    SecurityService lockedSecurity(store, firewall);
+    notifier = std::make_unique<VpnNotifier>(VpnNotifier::Dependencies {
+        auth, backend, tunnel, lockedSecurity, settings, stats, store, clock, true});
+    settle();
+    EXPECT_EQ(state().status(), VpnStatus::Connected);
+    EXPECT_EQ(firewall.active.size(), 7);
+    notifier.reset();
+    store.setFailing(false);
+
+    // No tunnel runs: the rules left behind are removed.
+    tunnel.running = false;
+    make();
+    EXPECT_EQ(state().status(), VpnStatus::Disconnected);
+    EXPECT_TRUE(firewall.active.isEmpty());
+}
+
+// An adopted tunnel whose rules cannot be put in force is not shown as
+// protected: it is stopped with the firewall's message, and the rules
+// already in force stay.
+TEST_F(VpnSession, AdoptedTunnelWithoutItsRulesIsStopped)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    tunnel.running = true;
+    firewall.active = {FirewallRule::KillSwitch};
+    firewall.failing = true;
+    make();
+    advance(1s);
+    EXPECT_EQ(state().status(), VpnStatus::Error);
+    EXPECT_EQ(state().errorMessage(), l10n().vpnErrorFirewall());
+    EXPECT_FALSE(tunnel.running);
+    EXPECT_EQ(firewall.active, QSet<FirewallRule> {FirewallRule::KillSwitch});
 }
 
 TEST_F(VpnSession, AdoptionCases)

@@ -47,7 +47,7 @@ TEST_F(VpnSupervision, ConfirmationEndsAtTheFirstSignOfTraffic)
     EXPECT_EQ(state().status(), VpnStatus::Connected);
 }
 
-TEST_F(VpnSupervision, UnconfirmedTunnelIsShutDown)
+TEST_F(VpnSupervision, UnconfirmedTunnelIsShutDownWithTheKillSwitchHolding)
 {
     store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
     stats.traffic = {};
@@ -65,7 +65,8 @@ TEST_F(VpnSupervision, UnconfirmedTunnelIsShutDown)
     EXPECT_FALSE(state().server());
     EXPECT_TRUE(state().currentNodeId().isEmpty());
     EXPECT_FALSE(tunnel.running);
-    EXPECT_TRUE(firewall.active.isEmpty()); // whatever the kill switch says
+    // Like a failed attempt: the tunnel goes, the kill switch keeps holding.
+    EXPECT_EQ(firewall.active.size(), 4);
     EXPECT_EQ(clock.activeTimerCount(), 0);
     // The new address arrives; the message stays on screen.
     advance(1s);
@@ -152,6 +153,19 @@ TEST_F(VpnSupervision, RecoveryHoldsTheKillSwitchAndRetriesEveryTick)
     EXPECT_EQ(firewall.active.size(), 4);
     advance(30s);
     EXPECT_EQ(backend.credentialsCalls.size(), 5);
+}
+
+// A secret store that locks with the screen during a session cannot turn
+// the kill switch off: its flag was read at connect and is kept.
+TEST_F(VpnSupervision, RecoveryWithTheStoreLockedKeepsHolding)
+{
+    store.values().insert(QString(kKillSwitchKey), QStringLiteral("1"));
+    connectRegion();
+    backend.probeAnswers = false;
+    store.setFailing(true);
+    advance(40s);
+    EXPECT_EQ(state().status(), VpnStatus::Connecting);
+    EXPECT_EQ(firewall.active.size(), 4);
 }
 
 TEST_F(VpnSupervision, LostRegionTunnelFailsOverToAnotherNode)

@@ -211,6 +211,10 @@
         <source>The server did not respond to the connection. VPN is off, try another region</source>
         <translation>The server did not respond to the connection. VPN is off, try another region</translation>
     </message>
+    <message id="vpn_error_firewall">
+        <source>The firewall rules could not be put in force. The connection was stopped so that nothing leaks.</source>
+        <translation>The firewall rules could not be put in force. The connection was stopped so that nothing leaks.</translation>
+    </message>
     <message id="vpn_error_connection_lost">
         <source>Connection lost. VPN disconnected.</source>
         <translation>Connection lost. VPN disconnected.</translation>

@@ -219,6 +219,10 @@
         <source>The server did not respond to the connection. VPN is off, try another region</source>
         <translation>Сервер не ответил на подключение. VPN отключён, попробуйте другой регион</translation>
     </message>
+    <message id="vpn_error_firewall">
+        <source>The firewall rules could not be put in force. The connection was stopped so that nothing leaks.</source>
+        <translation>Не удалось применить правила брандмауэра. Подключение остановлено, чтобы ничего не утекло.</translation>
+    </message>
     <message id="vpn_error_connection_lost">
         <source>Connection lost. VPN disconnected.</source>
         <translation>Соединение потеряно. VPN отключён.</translation>

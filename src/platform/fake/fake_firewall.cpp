@@ -4,20 +4,18 @@
 
 namespace talvik {
 
-QCoro::Task<> FakeFirewall::addRule(FirewallRule rule)
+QCoro::Task<> FakeFirewall::setRules(FirewallRuleSet set)
 {
     if (m_clock && m_delay.count() > 0)
         co_await m_clock->sleep(m_delay);
-    operations.append(QStringLiteral("add ") + firewallRuleName(rule));
-    active.insert(rule);
-}
-
-QCoro::Task<> FakeFirewall::deleteRule(FirewallRule rule)
-{
-    if (m_clock && m_delay.count() > 0)
-        co_await m_clock->sleep(m_delay);
-    operations.append(QStringLiteral("delete ") + firewallRuleName(rule));
-    active.remove(rule);
+    if (failing)
+        throw FirewallError("the fake firewall refuses every change");
+    QStringList names;
+    for (const FirewallRule rule : std::as_const(set.rules))
+        names.append(firewallRuleName(rule));
+    operations.append(names.isEmpty() ? QStringLiteral("set") : QStringLiteral("set ") + names.join(u','));
+    active = QSet<FirewallRule>(set.rules.begin(), set.rules.end());
+    excludedNetworks = set.excludedNetworks;
 }
 
 } // namespace talvik

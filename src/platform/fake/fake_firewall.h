@@ -10,13 +10,13 @@ namespace talvik {
 
 class Clock;
 
-// A firewall in memory: records every operation as "add NAME" / "delete NAME"
-// and keeps the set of rules in force. With a clock and a delay, every
-// operation takes that long in the clock's time.
+// A firewall in memory: records every set put in force as "set NAME,NAME"
+// ("set" alone for none) and keeps the rules and the excluded networks in
+// force. With a clock and a delay, every change takes that long in the
+// clock's time; with `failing` set, every change throws and nothing changes.
 class FakeFirewall final : public Firewall {
 public:
-    QCoro::Task<> addRule(FirewallRule rule) override;
-    QCoro::Task<> deleteRule(FirewallRule rule) override;
+    QCoro::Task<> setRules(FirewallRuleSet set) override;
 
     void setDelay(Clock *clock, std::chrono::milliseconds delay)
     {
@@ -26,6 +26,8 @@ public:
 
     QStringList operations;
     QSet<FirewallRule> active;
+    QStringList excludedNetworks;
+    bool failing = false;
 
 private:
     Clock *m_clock = nullptr;

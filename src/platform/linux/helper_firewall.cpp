@@ -1,42 +1,21 @@
 #include "platform/linux/helper_firewall.h"
 
-#include "l10n/l10n.h"
 #include "platform/linux/helper_tunnel_plugin.h"
-
-#include <QDebug>
 
 namespace talvik {
 
-QCoro::Task<> HelperFirewall::addRule(FirewallRule rule)
+QCoro::Task<> HelperFirewall::setRules(FirewallRuleSet set)
 {
+    QStringList names;
+    for (const FirewallRule rule : std::as_const(set.rules))
+        names.append(firewallRuleName(rule));
     try {
-        co_await m_helper.firewallAdd(firewallRuleName(rule));
-        m_unavailableLogged = false;
-    } catch (const TunnelPluginUnavailable &) {
-        reportUnavailable();
+        co_await m_helper.firewallSet(names, set.excludedNetworks);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "firewall rule not added:" << error.what();
+        // The helper is away or refused the set: the rules in force stay as
+        // they were, which the caller has to know.
+        throw FirewallError(error.what());
     }
-}
-
-QCoro::Task<> HelperFirewall::deleteRule(FirewallRule rule)
-{
-    try {
-        co_await m_helper.firewallDelete(firewallRuleName(rule));
-        m_unavailableLogged = false;
-    } catch (const TunnelPluginUnavailable &) {
-        reportUnavailable();
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "firewall rule not deleted:" << error.what();
-    }
-}
-
-void HelperFirewall::reportUnavailable()
-{
-    // Every rule fails alike while the helper is away: one line says why.
-    if (!m_unavailableLogged)
-        qWarning().noquote() << l10n().helperNotRunning();
-    m_unavailableLogged = true;
 }
 
 } // namespace talvik

@@ -203,21 +203,14 @@ QCoro::Task<std::optional<QString>> HelperTunnelPlugin::request(QString method, 
     co_return result.toString();
 }
 
-QCoro::Task<> HelperTunnelPlugin::firewallAdd(QString rule)
+QCoro::Task<> HelperTunnelPlugin::firewallSet(QStringList rules, QStringList excludedNetworks)
 {
     // Built before the await: GCC 12 cannot keep string literals in a coroutine's temporaries.
-    const QString method = QStringLiteral("firewall.add");
+    const QString method = QStringLiteral("firewall.set");
     QJsonObject arguments;
-    arguments.insert(QStringLiteral("rule"), rule);
-    co_await call(method, arguments);
-}
-
-QCoro::Task<> HelperTunnelPlugin::firewallDelete(QString rule)
-{
-    // Built before the await: GCC 12 cannot keep string literals in a coroutine's temporaries.
-    const QString method = QStringLiteral("firewall.delete");
-    QJsonObject arguments;
-    arguments.insert(QStringLiteral("rule"), rule);
+    arguments.insert(QStringLiteral("rules"), rules.join(u','));
+    if (!excludedNetworks.isEmpty())
+        arguments.insert(QStringLiteral("exclude"), excludedNetworks.join(u','));
     co_await call(method, arguments);
 }
 

@@ -27,9 +27,10 @@ public:
 
     QCoro::Task<std::optional<QString>> request(QString method, QMap<QString, QString> arguments) override;
 
-    // The helper's firewall operations by rule name; throw TunnelPluginError.
-    QCoro::Task<> firewallAdd(QString rule);
-    QCoro::Task<> firewallDelete(QString rule);
+    // Puts exactly these rules (by name) in force in one step, with the
+    // networks split tunnelling leaves outside the tunnel; throws
+    // TunnelPluginError.
+    QCoro::Task<> firewallSet(QStringList rules, QStringList excludedNetworks);
     // The adapter's byte counters; throws TunnelPluginError.
     QCoro::Task<AdapterTraffic> stats();
 

@@ -71,6 +71,17 @@ QString NetshFirewall::deleteArguments(const QString &ruleName)
     return QStringLiteral("advfirewall firewall delete rule name=\"%1\"").arg(ruleName);
 }
 
+QString NetshFirewall::excludedNetworksRuleName()
+{
+    return QStringLiteral("Talvik-AllowExcluded");
+}
+
+QString NetshFirewall::addExcludedNetworksArguments(const QStringList &networks)
+{
+    return QStringLiteral("advfirewall firewall add rule name=\"%1\" dir=out action=allow remoteip=%2 enable=yes")
+        .arg(excludedNetworksRuleName(), networks.join(u','));
+}
+
 QString NetshFirewall::tunnelServiceRuleName()
 {
     return QStringLiteral("Talvik-AllowTunnelService");
@@ -108,42 +119,122 @@ QCoro::Task<ProcessResult> NetshFirewall::netsh(QString arguments)
     }
 }
 
+QCoro::Task<> NetshFirewall::netshMust(QString arguments, QString what)
+{
+    const ProcessResult result = co_await netsh(arguments);
+    if (!result.started || result.exitCode != 0)
+        throw FirewallError(QStringLiteral("netsh could not %1").arg(what).toStdString());
+}
+
 QCoro::Task<> NetshFirewall::allowTunnelAdapter()
 {
     ProcessOptions options;
     options.hiddenWindow = true;
+    ProcessResult result;
     try {
-        co_await m_runner.run(m_powershell, addTunnelAdapterArguments(), options);
+        result = co_await m_runner.run(m_powershell, addTunnelAdapterArguments(), options);
     } catch (const std::exception &) {
-        // Like netsh: a rule that cannot be added is skipped.
     }
+    if (!result.started || result.exitCode != 0)
+        throw FirewallError("PowerShell could not add Talvik-AllowVPN");
 }
 
-QCoro::Task<> NetshFirewall::addRule(FirewallRule rule)
+bool NetshFirewall::mayBeInForce(FirewallRule rule) const
 {
+    return !m_inForce || m_inForce->contains(rule);
+}
+
+QCoro::Task<> NetshFirewall::putInForce(FirewallRule rule)
+{
+    if (m_inForce && m_inForce->contains(rule))
+        co_return;
     if (rule == FirewallRule::KillSwitch) {
         co_await enableKillSwitch();
-    } else if (rule == FirewallRule::AllowVpn) {
+        co_return;
+    }
+    // netsh adds a second rule under a name already taken, so a copy left by
+    // an earlier run goes first.
+    const QString deletion = deleteArguments(firewallRuleName(rule));
+    co_await netsh(deletion);
+    if (rule == FirewallRule::AllowVpn) {
         co_await allowTunnelAdapter();
     } else {
-        const QString arguments = addArguments(rule);
-        co_await netsh(arguments);
+        const QString addition = addArguments(rule);
+        co_await netshMust(addition, QStringLiteral("add ") + firewallRuleName(rule));
     }
 }
 
-QCoro::Task<> NetshFirewall::deleteRule(FirewallRule rule)
+QCoro::Task<> NetshFirewall::takeOutOfForce(FirewallRule rule)
 {
-    const QString arguments = deleteArguments(firewallRuleName(rule));
-    co_await netsh(arguments);
+    if (!mayBeInForce(rule))
+        co_return;
+    const QString deletion = deleteArguments(firewallRuleName(rule));
+    co_await netsh(deletion);
     if (rule == FirewallRule::KillSwitch)
         co_await disableKillSwitch();
+}
+
+QCoro::Task<> NetshFirewall::setExclusions(QStringList networks)
+{
+    if (m_inForce && m_excluded == networks)
+        co_return;
+    const QString deletion = deleteArguments(excludedNetworksRuleName());
+    co_await netsh(deletion);
+    if (!networks.isEmpty()) {
+        const QString addition = addExcludedNetworksArguments(networks);
+        co_await netshMust(addition, QStringLiteral("add ") + excludedNetworksRuleName());
+    }
+}
+
+QCoro::Task<> NetshFirewall::setRules(FirewallRuleSet set)
+{
+    // Allow rules come before the blocks they make way through, and blocks
+    // go before their allow rules, so a change never opens a moment in
+    // which traffic is blocked by nothing.
+    static constexpr std::array kAllows {FirewallRule::AllowVpn, FirewallRule::AllowLoopback,
+                                         FirewallRule::AllowDhcp, FirewallRule::BlockDnsAllow};
+    static constexpr std::array kBlocks {FirewallRule::BlockDnsUdp, FirewallRule::BlockDnsTcp,
+                                         FirewallRule::KillSwitch};
+    const QSet<FirewallRule> target(set.rules.begin(), set.rules.end());
+    const QStringList excluded
+        = target.contains(FirewallRule::KillSwitch) ? set.excludedNetworks : QStringList();
+    try {
+        for (const FirewallRule rule : kAllows) {
+            if (target.contains(rule))
+                co_await putInForce(rule);
+        }
+        if (!excluded.isEmpty())
+            co_await setExclusions(excluded);
+        for (const FirewallRule rule : kBlocks) {
+            if (target.contains(rule))
+                co_await putInForce(rule);
+        }
+        for (auto it = kBlocks.rbegin(); it != kBlocks.rend(); ++it) {
+            if (!target.contains(*it))
+                co_await takeOutOfForce(*it);
+        }
+        if (excluded.isEmpty() && (!m_inForce || !m_excluded.isEmpty()))
+            co_await setExclusions({});
+        for (const FirewallRule rule : kAllows) {
+            if (!target.contains(rule))
+                co_await takeOutOfForce(rule);
+        }
+    } catch (...) {
+        // What is in force now is not known: the next set checks every rule.
+        m_inForce.reset();
+        throw;
+    }
+    m_inForce = target;
+    m_excluded = excluded;
 }
 
 QCoro::Task<> NetshFirewall::enableKillSwitch()
 {
     // The tunnel's own traffic is let through before anything is blocked.
+    const QString forgetTunnel = deleteArguments(tunnelServiceRuleName());
+    co_await netsh(forgetTunnel);
     const QString allowTunnel = addTunnelServiceArguments(m_tunnelTool);
-    co_await netsh(allowTunnel);
+    co_await netshMust(allowTunnel, QStringLiteral("add ") + tunnelServiceRuleName());
 
     // Policies saved by a run that never restored them are the originals;
     // the current ones may be that run's "block".
@@ -153,24 +244,20 @@ QCoro::Task<> NetshFirewall::enableKillSwitch()
             const QString show = QStringLiteral("advfirewall show %1 firewallpolicy").arg(profile);
             const ProcessResult shown = co_await netsh(show);
             const QString policy = firewallPolicy(shown.standardOutput);
-            if (policy.isEmpty()) {
-                qCWarning(lcFirewall, "The kill switch is not applied: the %s policy could not be read",
-                          profile.data());
-                co_return;
-            }
+            if (policy.isEmpty())
+                throw FirewallError(QStringLiteral("the %1 policy could not be read").arg(profile).toStdString());
             saved.append(QStringLiteral("%1 firewallpolicy %2").arg(profile, policy));
         }
-        if (!m_policies.save(saved)) {
-            qCWarning(lcFirewall, "The kill switch is not applied: the policy to restore could not be saved");
-            co_return;
-        }
+        if (!m_policies.save(saved))
+            throw FirewallError("the policy to restore could not be saved");
     }
     for (const QString &line : std::as_const(saved)) {
         // "<profile> firewallpolicy <inbound>,<outbound>": the inbound half stays.
+        const QString profile = line.section(QLatin1Char(' '), 0, 0);
         const QString inbound = line.section(QLatin1Char(' '), 2).section(QLatin1Char(','), 0, 0);
-        const QString block = QStringLiteral("advfirewall set %1 firewallpolicy %2,blockoutbound")
-                                  .arg(line.section(QLatin1Char(' '), 0, 0), inbound);
-        co_await netsh(block);
+        const QString block
+            = QStringLiteral("advfirewall set %1 firewallpolicy %2,blockoutbound").arg(profile, inbound);
+        co_await netshMust(block, QStringLiteral("block outbound traffic of ") + profile);
     }
 }
 
@@ -186,7 +273,9 @@ QCoro::Task<> NetshFirewall::disableKillSwitch()
         const ProcessResult result = co_await netsh(restore);
         restored = restored && result.started && result.exitCode == 0;
     }
-    if (restored && !saved.isEmpty())
+    if (!restored)
+        throw FirewallError("netsh could not restore the outbound policies");
+    if (!saved.isEmpty())
         m_policies.clear();
     const QString forgetTunnel = deleteArguments(tunnelServiceRuleName());
     co_await netsh(forgetTunnel);

@@ -3,7 +3,10 @@
 #include "platform/firewall.h"
 #include "platform/windows/firewall_policy_store.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace talvik {
 
@@ -13,8 +16,9 @@ struct ProcessResult;
 // The rules in Windows Firewall through netsh, started by its full path with
 // the argument text handed over exactly as written (netsh reads its own
 // command line; the quoting for argument lists would reach it as `\"`).
-// Rule results are not looked at: a rule that is absent or cannot be added
-// is skipped.
+// An addition netsh refuses fails the set; a deletion of a rule that is
+// absent is not a failure. The rules known to be in force are kept, so a
+// new set changes only what differs.
 //
 // The kill switch. Windows Firewall lets a block rule win over every allow
 // rule, so a "block everything" rule would also block the tunnel adapter and
@@ -41,8 +45,7 @@ public:
     NetshFirewall(ProcessRunner &runner, QString netsh, QString powershell, QString tunnelTool,
                   FirewallPolicyStore policies);
 
-    QCoro::Task<> addRule(FirewallRule rule) override;
-    QCoro::Task<> deleteRule(FirewallRule rule) override;
+    QCoro::Task<> setRules(FirewallRuleSet set) override;
 
     // The argument text of the netsh command that adds one of the rules
     // after the first two (the kill switch is a policy, Talvik-AllowVPN a
@@ -52,6 +55,10 @@ public:
     // The rule that lets the tunnel service reach its node while outbound
     // traffic is blocked.
     static QString tunnelServiceRuleName();
+    // The rule that lets the networks split tunnelling leaves outside the
+    // tunnel through while outbound traffic is blocked.
+    static QString excludedNetworksRuleName();
+    static QString addExcludedNetworksArguments(const QStringList &networks);
     static QString addTunnelServiceArguments(const QString &tunnelTool);
     // PowerShell's arguments that add Talvik-AllowVPN.
     static QStringList addTunnelAdapterArguments();
@@ -60,9 +67,15 @@ public:
     static QString firewallPolicy(const QByteArray &output);
 
 private:
+    bool mayBeInForce(FirewallRule rule) const;
+    QCoro::Task<> putInForce(FirewallRule rule);
+    QCoro::Task<> takeOutOfForce(FirewallRule rule);
+    QCoro::Task<> setExclusions(QStringList networks);
     QCoro::Task<> enableKillSwitch();
     QCoro::Task<> disableKillSwitch();
     QCoro::Task<ProcessResult> netsh(QString arguments);
+    // Runs netsh and throws FirewallError("netsh could not <what>") unless it succeeded.
+    QCoro::Task<> netshMust(QString arguments, QString what);
     QCoro::Task<> allowTunnelAdapter();
 
     ProcessRunner &m_runner;
@@ -70,6 +83,10 @@ private:
     QString m_powershell;
     QString m_tunnelTool;
     FirewallPolicyStore m_policies;
+    // The rules and excluded networks in force after the last set; unknown
+    // at first and after a failure.
+    std::optional<QSet<FirewallRule>> m_inForce;
+    QStringList m_excluded;
 };
 
 } // namespace talvik

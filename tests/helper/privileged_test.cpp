@@ -118,21 +118,23 @@ qint64 counter(const QString &ruleText, const QString &chain = QStringLiteral("o
 // Runs a shell line in the client's namespace, as root or as "nobody".
 RunResult inClientShell(const QString &line, bool asNobody = false)
 {
-    QStringList command;
+    // A TCP connection whose packets are dropped waits for an answer: give up soon.
+    QStringList command {QStringLiteral("timeout"), QStringLiteral("5")};
     if (asNobody)
-        command = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                   QStringLiteral("--clear-groups")};
+        command += {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups")};
     return inClient(command + QStringList {QStringLiteral("bash"), QStringLiteral("-c"), line});
 }
 
 // Whether a packet to the address and port passes the client's output hook:
-// a dropped one fails the send or connect with "Operation not permitted";
-// a TCP connection that passes is refused by the peer (nobody listens).
+// a UDP datagram that passes is sent; a TCP connection that passes is
+// refused by the peer (nobody listens there), one that is dropped gets no
+// answer at all.
 bool passes(const QString &protocol, const QString &address, int port, bool asNobody = false)
 {
     const RunResult result = inClientShell(
         QStringLiteral("echo x > /dev/%1/%2/%3").arg(protocol, address).arg(port), asNobody);
-    return !result.output.contains(QStringLiteral("Operation not permitted"));
+    return result.exitCode == 0 || result.output.contains(QStringLiteral("Connection refused"));
 }
 
 QString tableListing()

@@ -86,10 +86,10 @@ QString nftScript(const QSet<QString> &active, const RulesetContext &context)
         script += QStringLiteral("    }\n");
     }
 
-    // DNS of a running tunnel whose servers could not be made the system's
-    // only resolvers (or a resolver manager that routes some names to other
-    // links): no query leaves outside the tunnel, except to those servers
-    // and the tunnel's own packets (an endpoint may listen on port 53).
+    // While a tunnel that sets DNS runs, no query leaves outside it, except
+    // to its servers and the tunnel's own packets (an endpoint may listen on
+    // port 53): a resolver manager may be missing, refuse, or send names
+    // under another link's search domain to that link's servers.
     if (context.tunnelDns) {
         script += QStringLiteral("    chain tunnel_dns {\n");
         script += QStringLiteral("        meta mark 0x%1 return\n").arg(kFwMark, 0, 16);
@@ -112,8 +112,8 @@ QString nftScript(const QSet<QString> &active, const RulesetContext &context)
         // another node: its API addresses on TCP 443 and its resolvers on port
         // 53, nothing else. Before the DNS checks, which would drop queries
         // to a resolver other than the four.
+        const QString owner = QStringLiteral("meta skuid %1 ").arg(*context.ownerUid);
         for (const bool v6 : {false, true}) {
-            const QString owner = QStringLiteral("meta skuid %1 ").arg(*context.ownerUid);
             const QString backend = destinations(context.backendAddresses, v6);
             if (!backend.isEmpty())
                 script += rule(owner + backend + QStringLiteral(" tcp dport 443"), QStringLiteral("accept"), kKillSwitch);

@@ -409,8 +409,10 @@ TEST_F(HelperTunnel, FailedStartOpensNoTransportException)
 
 TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 {
+    firewall(true, kRuleNames.mid(0, 2));
     startTunnel();
     ASSERT_EQ(tunnelRules(), 1);
+    ASSERT_TRUE(tableListing().contains(QStringLiteral("203.0.113.1")));
     ::kill(static_cast<pid_t>(m_helper.processId()), SIGKILL);
     ASSERT_TRUE(m_helper.waitForFinished(10000));
     // Its policy rule and the system-wide setting outlive it; the adapter
@@ -420,6 +422,9 @@ TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 
     startHelper();
     EXPECT_EQ(srcValidMark(), QStringLiteral("0"));
+    // The kill switch holds; the dead tunnel's transport exception is gone.
+    EXPECT_TRUE(tableListing().contains(QStringLiteral("Talvik-KillSwitch")));
+    EXPECT_FALSE(tableListing().contains(QStringLiteral("203.0.113.1"))) << tableListing().toStdString();
     m_events.clear();
     startTunnel();
     EXPECT_EQ(m_events.filter(QStringLiteral("no_connection")), QStringList {}) << m_events.join(u' ').toStdString();

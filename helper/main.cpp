@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     // An earlier run that did not end cleanly leaves its rules, routes and
     // possibly the adapter: nobody manages them any more.
     tunnel.removeLeftovers();
-    Firewall firewall(runner, routing, [&tunnel] { return tunnel.transport(); });
+    Firewall firewall(runner, routing, tunnel, options.backend);
     firewall.load();
 
     Server server(options, tunnel, firewall);

@@ -42,6 +42,17 @@ DnsMode parseDnsMode(const QString &text)
     throw OptionsError(QStringLiteral("dns must be \"auto\" or \"report\", not \"%1\"").arg(text).toStdString());
 }
 
+IpAddress parseAddress(const QString &text, int line, const char *key)
+{
+    const auto address = IpAddress::parse(text);
+    if (!address)
+        throw OptionsError(QStringLiteral("helper.conf line %1: %2 must be an IPv4 or IPv6 address")
+                               .arg(line)
+                               .arg(QLatin1String(key))
+                               .toStdString());
+    return *address;
+}
+
 void requireAbsolute(const QString &path, const char *what)
 {
     if (!path.startsWith(u'/'))
@@ -73,6 +84,10 @@ void applyConfigText(const QString &text, HelperOptions &options)
             options.socketGroup = parseGid(value);
         } else if (key == QLatin1String("dns")) {
             options.dns = parseDnsMode(value);
+        } else if (key == QLatin1String("backend_address")) {
+            options.backend.addresses.append(parseAddress(value, index + 1, "backend_address"));
+        } else if (key == QLatin1String("backend_resolver")) {
+            options.backend.resolvers.append(parseAddress(value, index + 1, "backend_resolver"));
         } else {
             throw OptionsError(QStringLiteral("helper.conf line %1: unknown key \"%2\"").arg(index + 1).arg(key).toStdString());
         }

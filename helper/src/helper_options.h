@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firewall.h"
 #include "tunnel.h"
 
 #include <QSet>
@@ -28,11 +29,14 @@ struct HelperOptions {
     // primary group of a single allowed user. The socket itself is always owned by root.
     std::optional<uint> socketGroup;
     DnsMode dns = DnsMode::Auto;
+    // The service's API addresses and resolvers from the deployment.
+    BackendAccess backend;
 };
 
 // Applies the lines of the configuration file: "allow_uid = N",
 // "allow_user = NAME", "allow_group = NAME|GID", "socket = PATH", "socket_group = NAME|GID",
-// "dns = auto|report"; "#" starts a comment. Throws OptionsError.
+// "dns = auto|report", "backend_address = IP", "backend_resolver = IP" (both
+// repeatable); "#" starts a comment. Throws OptionsError.
 void applyConfigText(const QString &text, HelperOptions &options);
 
 // Command line: --config PATH, --socket PATH, --allow-uid N (repeatable),

@@ -58,4 +58,24 @@ QString Cidr::toString() const
     return address.toString() + u'/' + QString::number(prefix);
 }
 
+Cidr Cidr::masked() const
+{
+    Cidr network = *this;
+    for (int bit = prefix; bit < address.maxPrefix(); ++bit)
+        network.address.bytes[bit / 8] &= static_cast<std::uint8_t>(~(0x80u >> (bit % 8)));
+    return network;
+}
+
+bool Cidr::contains(const IpAddress &other) const
+{
+    if (other.v6 != address.v6)
+        return false;
+    return Cidr {other, prefix}.masked().address == masked().address;
+}
+
+bool Cidr::overlaps(const Cidr &other) const
+{
+    return prefix <= other.prefix ? contains(other.address) : other.contains(address);
+}
+
 } // namespace talvik::helper

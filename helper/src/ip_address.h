@@ -29,6 +29,12 @@ struct Cidr {
 
     static std::optional<Cidr> parse(const QString &text);
     QString toString() const;
+    // The same network with the host bits cleared ("10.1.2.3/8" -> "10.0.0.0/8").
+    Cidr masked() const;
+    // Whether the network holds the address (of the same family).
+    bool contains(const IpAddress &other) const;
+    // Whether the two networks share any address: one holds the other.
+    bool overlaps(const Cidr &other) const;
 
     bool operator==(const Cidr &) const = default;
 };

@@ -66,6 +66,33 @@ QList<NetChange> adapterChanges(const TunnelConfig &config, const QList<Cidr> &c
     return changes;
 }
 
+QList<Command> dnsCommands(const TunnelConfig &config, ResolverManager manager)
+{
+    if (config.dns.isEmpty())
+        return {};
+    switch (manager) {
+    case ResolverManager::Resolved: {
+        Command dns {QStringLiteral("resolvectl"), {QStringLiteral("dns"), kAdapterName}};
+        for (const IpAddress &server : config.dns)
+            dns.arguments.append(server.toString());
+        return {dns,
+                {QStringLiteral("resolvectl"), {QStringLiteral("domain"), kAdapterName, QStringLiteral("~.")}},
+                {QStringLiteral("resolvectl"), {QStringLiteral("default-route"), kAdapterName, QStringLiteral("true")}}};
+    }
+    case ResolverManager::Resolvconf: {
+        QByteArray input;
+        for (const IpAddress &server : config.dns)
+            input += "nameserver " + server.toString().toLatin1() + '\n';
+        return {{QStringLiteral("resolvconf"),
+                 {QStringLiteral("-a"), kAdapterName, QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("-x")},
+                 input}};
+    }
+    case ResolverManager::None:
+        break;
+    }
+    return {};
+}
+
 QList<NetChange> ruleChanges(const TunnelConfig &config)
 {
     QList<NetChange> changes;

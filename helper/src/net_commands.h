@@ -74,6 +74,19 @@ QList<NetChange> ruleChanges(const TunnelConfig &config);
 // helper that was killed are removed the same way.
 QList<NetChange> cleanupChanges(const QList<PolicyRule> &rules);
 
+// How the system's resolver is configured.
+enum class ResolverManager {
+    Resolved,   // systemd-resolved, through resolvectl
+    Resolvconf, // a resolvconf program
+    None,
+};
+
+// The runs that make the tunnel's DNS servers the resolvers for every name:
+// under systemd-resolved the adapter gets them with the routing domain "~."
+// and is made a default route for DNS; resolvconf gets them for the adapter,
+// exclusive and first. Empty without DNS servers or a manager.
+QList<Command> dnsCommands(const TunnelConfig &config, ResolverManager manager);
+
 // Whether a family (IPv6 or not) has any allowed network, so its rules exist.
 bool routesFamily(const TunnelConfig &config, bool v6);
 

@@ -265,8 +265,7 @@ const QHash<QString, Server::Method> &Server::methods()
         {QStringLiteral("stop"), &Server::stop},
         {QStringLiteral("stage"), &Server::stage},
         {QStringLiteral("subscribe"), &Server::subscribe},
-        {QStringLiteral("firewall.add"), &Server::firewallAdd},
-        {QStringLiteral("firewall.delete"), &Server::firewallDelete},
+        {QStringLiteral("firewall.set"), &Server::firewallSet},
         {QStringLiteral("stats"), &Server::stats},
     };
     return table;
@@ -288,10 +287,7 @@ QJsonObject Server::start(const QJsonObject &arguments, QLocalSocket *)
     const QString config = argument(arguments, "wgQuickConfig");
     if (config.isEmpty())
         throw HelperError("start needs \"wgQuickConfig\"");
-    const QString detail = m_tunnel.start(config);
-    // A kill switch in force must let the new endpoint through.
-    m_firewall.refresh();
-    return success(QJsonValue::Null, detail);
+    return success(QJsonValue::Null, m_tunnel.start(config));
 }
 
 QJsonObject Server::stop(const QJsonObject &, QLocalSocket *)
@@ -313,16 +309,14 @@ QJsonObject Server::subscribe(const QJsonObject &, QLocalSocket *connection)
     return success(QJsonValue::Null);
 }
 
-QJsonObject Server::firewallAdd(const QJsonObject &arguments, QLocalSocket *)
+QJsonObject Server::firewallSet(const QJsonObject &arguments, QLocalSocket *connection)
 {
-    m_firewall.add(argument(arguments, "rule"));
-    return success(QJsonValue::Null);
-}
-
-QJsonObject Server::firewallDelete(const QJsonObject &arguments, QLocalSocket *)
-{
-    m_firewall.remove(argument(arguments, "rule"));
-    return success(QJsonValue::Null);
+    // Without "rules" a mistaken request would drop every rule.
+    if (!arguments.contains(QLatin1String("rules")))
+        throw HelperError("firewall.set needs \"rules\"");
+    const QSet<QString> names = parseRuleNames(argument(arguments, "rules"));
+    const QList<Cidr> exclusions = parseExclusions(argument(arguments, "exclude"));
+    return success(QJsonValue::Null, m_firewall.set(names, exclusions, m_connections.value(connection).uid));
 }
 
 QJsonObject Server::stats(const QJsonObject &, QLocalSocket *)

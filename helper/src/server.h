@@ -55,8 +55,7 @@ private:
     QJsonObject stop(const QJsonObject &arguments, QLocalSocket *connection);
     QJsonObject stage(const QJsonObject &arguments, QLocalSocket *connection);
     QJsonObject subscribe(const QJsonObject &arguments, QLocalSocket *connection);
-    QJsonObject firewallAdd(const QJsonObject &arguments, QLocalSocket *connection);
-    QJsonObject firewallDelete(const QJsonObject &arguments, QLocalSocket *connection);
+    QJsonObject firewallSet(const QJsonObject &arguments, QLocalSocket *connection);
     QJsonObject stats(const QJsonObject &arguments, QLocalSocket *connection);
 
     HelperOptions m_options;

@@ -93,7 +93,10 @@ QString Tunnel::start(const QString &configText)
         config = parseTunnelConfig(configText);
     } catch (const ConfigError &error) {
         qWarning().noquote() << "start refused:" << error.what();
-        setStage(QStringLiteral("no_connection"), QString::fromUtf8(error.what()));
+        // A running tunnel is not touched by the refusal: its stage and its
+        // loss check stay.
+        if (!m_daemon)
+            setStage(QStringLiteral("no_connection"), QString::fromUtf8(error.what()));
         throw HelperError(error.what());
     }
 
@@ -118,7 +121,16 @@ QString Tunnel::start(const QString &configText)
     m_starting = true;
     try {
         // Read before the adapter has addresses of its own.
-        const QList<Cidr> connected = connectedNetworks(m_routing);
+        QList<Cidr> tunnelled;
+        const QList<Cidr> connected = connectedNetworks(m_routing, &tunnelled);
+        QStringList inside;
+        for (const Cidr &network : tunnelled) {
+            if (routesFamily(config, network.address.v6))
+                inside.append(network.toString());
+        }
+        if (!inside.isEmpty())
+            qInfo().noquote() << "on-link networks not routed around the tunnel (public, or wider than /16 or IPv6 /64):"
+                              << inside.join(QStringLiteral(", "));
         startDaemon(tools);
         waitForAdapter(tools);
         const Command setconf = setconfCommand(config, tools);
@@ -142,9 +154,11 @@ QString Tunnel::start(const QString &configText)
 
     m_starting = false;
     m_transport = config.endpoint;
+    m_allowedIps = config.allowedIps;
     const QString dnsDetail = applyDns(config);
     if (!dnsDetail.isEmpty())
         details.append(dnsDetail);
+    emit firewallInputsChanged();
     m_watch.start();
     const QString detail = details.join(QStringLiteral("; "));
     setStage(QStringLiteral("connected"), detail);
@@ -212,32 +226,29 @@ QString Tunnel::applyDns(const TunnelConfig &config)
         qInfo().noquote() << text;
         return text;
     }
-    QList<Command> commands;
-    if (programAvailable(QStringLiteral("resolvectl")) && QFileInfo::exists(QStringLiteral("/run/systemd/resolve"))) {
-        Command dns {QStringLiteral("resolvectl"), {QStringLiteral("dns"), kAdapterName}};
-        for (const IpAddress &server : config.dns)
-            dns.arguments.append(server.toString());
-        commands.append(dns);
-        commands.append({QStringLiteral("resolvectl"), {QStringLiteral("domain"), kAdapterName, QStringLiteral("~.")}});
-    } else if (programAvailable(QStringLiteral("resolvconf"))) {
-        QByteArray input;
-        for (const IpAddress &server : config.dns)
-            input += "nameserver " + server.toString().toLatin1() + '\n';
-        commands.append({QStringLiteral("resolvconf"),
-                         {QStringLiteral("-a"), kAdapterName, QStringLiteral("-m"), QStringLiteral("0"),
-                          QStringLiteral("-x")},
-                         input});
-        m_dnsViaResolvconf = true;
-    } else {
-        const QString text = QStringLiteral("no resolver manager found, DNS left alone (wanted %1)").arg(servers);
-        qInfo().noquote() << text;
+    // Whatever the resolver manager does, queries may leave only through the
+    // tunnel or to its servers: without a manager, or with one that refuses,
+    // the system's resolver stays the network's; systemd-resolved sends names
+    // under another link's search domain to that link's servers.
+    m_dnsGuard = config.dns;
+    ResolverManager manager = ResolverManager::None;
+    if (programAvailable(QStringLiteral("resolvectl")) && QFileInfo::exists(QStringLiteral("/run/systemd/resolve")))
+        manager = ResolverManager::Resolved;
+    else if (programAvailable(QStringLiteral("resolvconf")))
+        manager = ResolverManager::Resolvconf;
+    const QList<Command> commands = dnsCommands(config, manager);
+    if (commands.isEmpty()) {
+        const QString text =
+            QStringLiteral("no resolver manager found: DNS queries leave only through the tunnel (wanted %1)").arg(servers);
+        qWarning().noquote() << text;
         return text;
     }
+    m_dnsViaResolvconf = manager == ResolverManager::Resolvconf;
     for (const Command &command : commands) {
         const ProcessResult result = m_runner.run(command);
         if (!result.ok()) {
-            // The tunnel works without its DNS servers; say so and go on.
-            const QString text = QStringLiteral("DNS not set: %1").arg(result.failureText(command));
+            const QString text = QStringLiteral("DNS not set: %1; DNS queries leave only through the tunnel")
+                                     .arg(result.failureText(command));
             qWarning().noquote() << text;
             return text;
         }
@@ -254,6 +265,14 @@ void Tunnel::teardown()
     }
     removeLeftovers();
     stopDaemon();
+    // The firewall lets nothing out for a tunnel that is gone: after a stop
+    // or a loss any caller could start one to an endpoint of its choosing.
+    const bool hadTunnel = m_transport || !m_allowedIps.isEmpty() || m_dnsGuard;
+    m_transport.reset();
+    m_allowedIps.clear();
+    m_dnsGuard.reset();
+    if (hadTunnel)
+        emit firewallInputsChanged();
 }
 
 void Tunnel::removeLeftovers()

@@ -23,7 +23,7 @@ public:
 };
 
 enum class DnsMode {
-    Auto,   // use resolvectl or resolvconf when present, else leave DNS alone
+    Auto,   // use resolvectl or resolvconf when present; port 53 leaves only through the tunnel
     Report, // never change DNS, only report what would be set (tests)
 };
 
@@ -59,14 +59,21 @@ public:
     QString stage() const { return m_stage; }
     // What came with the current stage: dropped obfuscation, DNS, a failure.
     QString stageDetail() const { return m_detail; }
-    // The endpoint of the running or last successfully started tunnel.
+    // What the firewall lets out besides the client's rules, while a tunnel
+    // runs: its endpoint, the networks it carries, and its DNS servers when
+    // port 53 may leave only through it. All empty without a tunnel.
     std::optional<Endpoint> transport() const { return m_transport; }
+    QList<Cidr> allowedIps() const { return m_allowedIps; }
+    std::optional<QList<IpAddress>> dnsGuard() const { return m_dnsGuard; }
 
     // "RX TX" from the adapter's kernel counters, "0 0" without an adapter.
     static QString statistics();
 
 signals:
     void stageChanged(const QString &code, const QString &detail);
+    // transport(), allowedIps() or dnsGuard() changed: a tunnel came up or
+    // went down. Emitted before the stage that follows.
+    void firewallInputsChanged();
 
 private:
     void setStage(const QString &code, const QString &detail = {});
@@ -88,6 +95,8 @@ private:
     QString m_stage = QStringLiteral("disconnected");
     QString m_detail;
     std::optional<Endpoint> m_transport;
+    QList<Cidr> m_allowedIps;
+    std::optional<QList<IpAddress>> m_dnsGuard;
     QProcess *m_daemon = nullptr;
     bool m_dnsViaResolvconf = false;
     bool m_starting = false;

@@ -123,22 +123,57 @@ TEST(NetCommands, CleanupRemovesEveryRuleOfTheHelperAndNoOther)
     EXPECT_TRUE(runner.commands.isEmpty());
 }
 
-TEST(ConnectedNetworks, KeepsTheLinksOwnNetworksButNotTheTunnelsOrOverwideOnes)
+TEST(ConnectedNetworks, OnlyNarrowLocalNetworksStayOutsideTheTunnel)
 {
-    const QList<KernelRoute> routes {
-        {cidr("192.168.1.0/24"), "eth0"}, {cidr("10.100.0.0/24"), "Talvik0"}, {cidr("0.0.0.0/1"), "eth0"},
-        {cidr("10.0.0.0/8"), "eth1"},     {cidr("192.0.2.7/32"), "ppp0"},     {cidr("fe80::/64"), "eth0"},
-        {cidr("fe80::/64"), "eth1"},      {cidr("2000::/3"), "eth0"},         {cidr("0.0.0.0/0"), "eth0"},
+    struct Case {
+        const char *network;
+        bool local;
     };
-    QStringList networks;
-    for (const Cidr &network : connectedNetworksFromRoutes(routes))
-        networks.append(network.toString());
-    EXPECT_EQ(networks, (QStringList {"192.168.1.0/24", "10.0.0.0/8", "192.0.2.7/32", "fe80::/64"}));
+    const QList<Case> cases {
+        {"192.168.1.0/24", true},   {"10.20.0.0/16", true},      {"172.31.255.0/24", true},
+        {"169.254.0.0/16", true},   {"fe80::/64", true},         {"fd99::/64", true},
+        {"fc00:1::/64", true},      {"10.0.0.0/8", false},       {"172.16.0.0/12", false},
+        {"10.0.0.0/15", false},     {"fd00::/48", false},        {"100.64.0.0/24", false},
+        {"198.18.100.0/24", false}, {"192.0.2.7/32", false},     {"172.32.0.0/24", false},
+        {"2001:db8::/64", false},   {"0.0.0.0/1", false},        {"fec0::/64", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isLocalNetwork(cidr(c.network)), c.local) << c.network;
+
+    const QList<KernelRoute> routes {
+        {cidr("192.168.1.0/24"), "eth0"}, {cidr("10.100.0.0/24"), "Talvik0"}, {cidr("198.18.100.0/24"), "eth1"},
+        {cidr("fe80::/64"), "eth0"},      {cidr("fe80::/64"), "eth1"},        {cidr("2001:db8::/64"), "eth0"},
+    };
+    QList<Cidr> tunnelled;
+    EXPECT_EQ(connectedNetworksFromRoutes(routes, &tunnelled), (QList<Cidr> {cidr("192.168.1.0/24"), cidr("fe80::/64")}));
+    // The tunnel's own network is neither.
+    EXPECT_EQ(tunnelled, (QList<Cidr> {cidr("198.18.100.0/24"), cidr("2001:db8::/64")}));
 
     // Both families are asked for.
     test::RecordingRouting routing;
     routing.listedRoutes = {{cidr("fd00:1::/64"), "eth0"}, {cidr("192.168.1.0/24"), "eth0"}};
     EXPECT_EQ(connectedNetworks(routing), (QList<Cidr> {cidr("192.168.1.0/24"), cidr("fd00:1::/64")}));
+}
+
+TEST(IpAddress, NetworksOverlapWhenOneHoldsTheOther)
+{
+    struct Case {
+        const char *a;
+        const char *b;
+        bool overlap;
+    };
+    const QList<Case> cases {
+        {"0.0.0.0/0", "192.168.1.0/24", true}, {"10.0.0.0/8", "10.255.0.0/16", true},
+        {"10.0.0.0/8", "11.0.0.0/8", false},   {"192.168.1.0/24", "192.168.1.128/25", true},
+        {"192.168.1.0/25", "192.168.1.128/25", false}, {"::/0", "10.0.0.0/8", false},
+        {"fd00::/8", "fd12::/64", true},       {"fd00::/8", "fe80::/64", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(cidr(c.a).overlaps(cidr(c.b)), c.overlap) << c.a << " " << c.b;
+        EXPECT_EQ(cidr(c.b).overlaps(cidr(c.a)), c.overlap) << c.b << " " << c.a;
+    }
+    EXPECT_EQ(cidr("10.1.2.3/8").masked(), cidr("10.0.0.0/8"));
+    EXPECT_EQ(cidr("fd12:3456::1/17").masked(), cidr("fd12::/17"));
 }
 
 TEST(NetCommands, PrivateKeyTravelsOnlyThroughStandardInput)
@@ -174,35 +209,110 @@ QStringList chainLines(const QString &script, const QString &chain)
     return lines;
 }
 
-// Only a change of the rules in force runs nft: deleting a rule that is not
-// in force (as the client does for every rule before it applies its own)
-// leaves the table alone.
-TEST(Firewall, RunsNftOnlyWhenTheRulesInForceChange)
+qsizetype nftLoads(const test::RecordingRunner &runner)
+{
+    return std::count_if(runner.commands.cbegin(), runner.commands.cend(),
+                         [](const Command &c) { return c.program == QLatin1String("nft"); });
+}
+
+// The whole set is given at once; only a change of the table runs nft (the
+// client sets its rules at every start and connection).
+TEST(Firewall, SetReplacesTheRulesAndRecordsTheirOwner)
 {
     test::RecordingRunner runner;
     test::RecordingRouting routing;
-    routing.listedRoutes = {{cidr("192.168.1.0/24"), "eth0"}};
-    Firewall firewall(runner, routing, [] { return std::optional<Endpoint>(); });
-    const auto nftRuns = [&runner] {
-        return std::count_if(runner.commands.cbegin(), runner.commands.cend(),
-                             [](const Command &c) { return c.program == QLatin1String("nft"); });
-    };
+    routing.listedRoutes = {{cidr("192.168.1.0/24"), "eth0"}, {cidr("198.18.100.0/24"), "eth1"}};
+    Tunnel tunnel(runner, routing, TunnelOptions {});
+    Firewall firewall(runner, routing, tunnel, {{*IpAddress::parse("192.0.2.10")}, {*IpAddress::parse("192.0.2.53")}});
 
-    firewall.remove(QStringLiteral("Talvik-KillSwitch"));
-    EXPECT_EQ(nftRuns(), 0);
-    firewall.add(QStringLiteral("Talvik-AllowDHCP"));
-    EXPECT_EQ(nftRuns(), 1);
-    // The DHCP exception is bounded by the networks the kernel lists.
-    EXPECT_TRUE(runner.commands.last().input.contains("udp sport 68 udp dport 67 ip daddr 192.168.1.0/24 counter accept"));
-    firewall.remove(QStringLiteral("Talvik-AllowDHCP"));
-    firewall.add(QStringLiteral("Talvik-KillSwitch"));
-    EXPECT_EQ(nftRuns(), 3);
-    firewall.remove(QStringLiteral("Talvik-AllowVPN"));
-    EXPECT_EQ(nftRuns(), 3);
-    firewall.remove(QStringLiteral("Talvik-KillSwitch"));
-    EXPECT_EQ(nftRuns(), 4);
+    firewall.set({}, {}, 1000);
+    EXPECT_EQ(nftLoads(runner), 1);
+    firewall.set({QStringLiteral("Talvik-AllowDHCP")}, {}, 1000);
+    EXPECT_EQ(nftLoads(runner), 2);
+    // The DHCP exception is bounded by the local networks the kernel lists.
+    const QByteArray dhcp = runner.commands.last().input;
+    EXPECT_TRUE(dhcp.contains("udp sport 68 udp dport 67 ip daddr 192.168.1.0/24 counter accept"));
+    EXPECT_FALSE(dhcp.contains("198.18.100.0/24"));
+    firewall.set({QStringLiteral("Talvik-AllowDHCP")}, {}, 1000);
+    EXPECT_EQ(nftLoads(runner), 2) << "the same table is not loaded again";
+
+    // Another caller puts the kill switch in force: the backend exception is its.
+    firewall.set({QStringLiteral("Talvik-KillSwitch"), QStringLiteral("Talvik-AllowVPN")}, {cidr("192.168.7.0/24")}, 1001);
+    EXPECT_EQ(nftLoads(runner), 3);
+    EXPECT_EQ(firewall.owner(), 1001u);
+    const QByteArray both = runner.commands.last().input;
+    EXPECT_TRUE(both.contains("meta skuid 1001 ip daddr { 192.0.2.10 } tcp dport 443 counter accept"));
+    EXPECT_TRUE(both.contains("ip daddr 192.168.7.0/24 counter accept comment \"Talvik-KillSwitch\""));
+    EXPECT_FALSE(both.contains("Talvik-AllowDHCP"));
+
+    firewall.set({}, {}, 1002);
+    EXPECT_EQ(runner.commands.last().input, QByteArray("table inet talvik\ndelete table inet talvik\n"));
     EXPECT_TRUE(firewall.active().isEmpty());
-    EXPECT_THROW(firewall.remove(QStringLiteral("Talvik-Unknown")), HelperError) << "names are still checked";
+    EXPECT_EQ(firewall.owner(), std::nullopt);
+
+    // A refused table changes nothing.
+    runner.failing.insert(QStringLiteral("nft"), "Error: Operation not permitted");
+    EXPECT_THROW(firewall.set({QStringLiteral("Talvik-KillSwitch")}, {}, 1000), HelperError);
+    EXPECT_TRUE(firewall.active().isEmpty());
+    EXPECT_EQ(firewall.owner(), std::nullopt);
+}
+
+TEST(Firewall, RuleNamesAndExclusionsAreCheckedWholeBeforeAnythingChanges)
+{
+    EXPECT_EQ(parseRuleNames(QString()), QSet<QString> {});
+    EXPECT_EQ(parseRuleNames(QStringLiteral("Talvik-KillSwitch, Talvik-AllowVPN,Talvik-KillSwitch")),
+              (QSet<QString> {QStringLiteral("Talvik-KillSwitch"), QStringLiteral("Talvik-AllowVPN")}));
+    EXPECT_EQ(parseExclusions(QStringLiteral("192.168.1.5/24, fd00::/8,192.168.1.0/24")),
+              (QList<Cidr> {cidr("192.168.1.0/24"), cidr("fd00::/8")}));
+    EXPECT_EQ(parseExclusions(QStringLiteral("  ")), QList<Cidr> {});
+
+    QStringList many;
+    for (int i = 0; i < 1025; ++i)
+        many.append(QStringLiteral("10.%1.%2.0/24").arg(i / 256).arg(i % 256));
+    struct Case {
+        QString rules;
+        QString exclude;
+        const char *error;
+    };
+    const QList<Case> cases {
+        {QStringLiteral("Talvik-KillSwitch,Talvik-Everything"), {}, "unknown firewall rule"},
+        {QStringLiteral("Talvik-KillSwitch,"), {}, "unknown firewall rule"},
+        {{}, QStringLiteral("10.0.0.0/8, 10.0.0.0/33"), "exclude entry 2 is not a network"},
+        {{}, QStringLiteral("10.0.0.0/8,,"), "exclude entry 2 is not a network"},
+        {{}, QStringLiteral("example.com"), "exclude entry 1 is not a network"},
+        {{}, QStringLiteral("fd00::/8, ::/0"), "exclude entry 2 is a whole address family"},
+        {{}, QStringLiteral("0.0.0.0/0"), "exclude entry 1 is a whole address family"},
+        {{}, many.join(u','), "exclude has more than 1024 entries"},
+    };
+    for (const Case &c : cases) {
+        try {
+            parseRuleNames(c.rules);
+            parseExclusions(c.exclude);
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const HelperError &error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
+    EXPECT_EQ(parseExclusions(many.mid(1).join(u',')).size(), 1024);
+}
+
+TEST(Firewall, OnlyExclusionsOutsideTheTunnelsNetworksAreLetOut)
+{
+    const QList<Cidr> exclusions {cidr("192.168.1.0/24"), cidr("10.8.0.0/16"), cidr("fd00:1::/64")};
+    struct Case {
+        const char *name;
+        QList<Cidr> allowed;
+        QList<Cidr> outside;
+    };
+    const QList<Case> cases {
+        {"no tunnel", {}, exclusions},
+        {"full tunnel", {cidr("0.0.0.0/0"), cidr("::/0")}, {}},
+        {"IPv4 full tunnel", {cidr("0.0.0.0/0")}, {cidr("fd00:1::/64")}},
+        {"split tunnel", {cidr("10.0.0.0/8"), cidr("192.168.1.128/25")}, {cidr("fd00:1::/64")}},
+        {"split tunnel beside them", {cidr("10.9.0.0/16"), cidr("fd00:2::/64")}, exclusions},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(outsideTunnel(exclusions, c.allowed), c.outside) << c.name;
 }
 
 TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
@@ -213,6 +323,10 @@ TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
     context.transport = config(QStringLiteral("0.0.0.0/0")).endpoint;
     context.daemonUid = 0;
     context.connected = {*Cidr::parse(QStringLiteral("192.168.1.0/24")), *Cidr::parse(QStringLiteral("fe80::/64"))};
+    context.excluded = {cidr("192.168.7.0/24"), cidr("fd00:7::/64")};
+    context.ownerUid = 1000;
+    context.backendAddresses = {*IpAddress::parse("192.0.2.10"), *IpAddress::parse("2001:db8::10")};
+    context.backendResolvers = {*IpAddress::parse("192.0.2.53")};
     const QString script = nftScript(all, context);
     EXPECT_TRUE(script.startsWith(QStringLiteral("table inet talvik\ndelete table inet talvik\ntable inet talvik {\n")));
     const QStringList dns {
@@ -223,6 +337,10 @@ TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
     EXPECT_EQ(chainLines(script, QStringLiteral("dns")), dns);
     const QStringList output {
         "type filter hook output priority filter; policy accept;",
+        "meta skuid 1000 ip daddr { 192.0.2.10 } tcp dport 443 counter accept comment \"Talvik-KillSwitch\"",
+        "meta skuid 1000 ip daddr { 192.0.2.53 } meta l4proto { tcp, udp } th dport 53 counter accept comment "
+        "\"Talvik-KillSwitch\"",
+        "meta skuid 1000 ip6 daddr { 2001:db8::10 } tcp dport 443 counter accept comment \"Talvik-KillSwitch\"",
         "oifname != \"lo\" jump dns",
         "oifname \"lo\" counter accept comment \"Talvik-AllowLoopback\"",
         "ip daddr 127.0.0.0/8 counter accept comment \"Talvik-AllowLoopback\"",
@@ -231,6 +349,8 @@ TEST(NftRuleset, AllSevenRulesInTheirWorkingOrder)
         "udp sport 68 udp dport 67 ip daddr 192.168.1.0/24 counter accept comment \"Talvik-AllowDHCP\"",
         "meta mark 0x5456 counter accept comment \"Talvik-KillSwitch\"",
         "meta skuid 0 ip daddr 203.0.113.1 udp dport 51820 counter accept comment \"Talvik-KillSwitch\"",
+        "ip daddr 192.168.7.0/24 counter accept comment \"Talvik-KillSwitch\"",
+        "ip6 daddr fd00:7::/64 counter accept comment \"Talvik-KillSwitch\"",
         "icmpv6 type { nd-router-solicit, nd-router-advert, nd-neighbor-solicit, nd-neighbor-advert } ip6 hoplimit 255 "
         "counter accept comment \"Talvik-KillSwitch\"",
         "counter drop comment \"Talvik-KillSwitch\"",
@@ -300,6 +420,73 @@ TEST(NftRuleset, TransportExceptionIsTheDaemonsTrafficToTheEndpoint)
     EXPECT_TRUE(named.contains(QStringLiteral("meta mark 0x5456")));
     // No tunnel started yet: no address exception at all.
     EXPECT_FALSE(nftScript(killSwitch, {}).contains(QStringLiteral("udp dport")));
+}
+
+// The owner's way to the backend is part of the kill switch: nothing of it
+// without the kill switch or without an owner, and only TCP 443 to the API
+// addresses and port 53 to the resolvers, each in its family.
+TEST(NftRuleset, BackendExceptionIsTheOwnersAndNarrow)
+{
+    RulesetContext context;
+    context.backendAddresses = {*IpAddress::parse("192.0.2.10")};
+    context.backendResolvers = {*IpAddress::parse("2001:db8::53"), *IpAddress::parse("2001:db8::53")};
+    const auto backendLines = [](const QSet<QString> &active, const RulesetContext &c) {
+        return chainLines(nftScript(active, c), QStringLiteral("output")).filter(QStringLiteral("meta skuid"));
+    };
+    const QSet<QString> killSwitch {QStringLiteral("Talvik-KillSwitch")};
+    EXPECT_EQ(backendLines(killSwitch, context), QStringList {}) << "no owner";
+    context.ownerUid = 1000;
+    EXPECT_EQ(backendLines({QStringLiteral("Talvik-AllowVPN"), QStringLiteral("Talvik-BlockDNS-UDP")}, context),
+              QStringList {})
+        << "no kill switch";
+    EXPECT_EQ(backendLines(killSwitch, context),
+              (QStringList {"meta skuid 1000 ip daddr { 192.0.2.10 } tcp dport 443 counter accept comment \"Talvik-KillSwitch\"",
+                            "meta skuid 1000 ip6 daddr { 2001:db8::53 } meta l4proto { tcp, udp } th dport 53 counter "
+                            "accept comment \"Talvik-KillSwitch\""}));
+    context.backendAddresses.clear();
+    context.backendResolvers.clear();
+    EXPECT_EQ(backendLines(killSwitch, context), QStringList {}) << "nothing configured";
+}
+
+// The helper's own DNS guard of a running tunnel holds with or without the
+// client's rules, and is never read back as one of them.
+TEST(NftRuleset, TunnelDnsLeavesOnlyThroughTheTunnelOrToItsServers)
+{
+    RulesetContext context;
+    context.tunnelDns = QList<IpAddress> {*IpAddress::parse("10.66.0.1"), *IpAddress::parse("fd66::1")};
+    for (const QSet<QString> &active : {QSet<QString> {}, QSet<QString> {QStringLiteral("Talvik-BlockDNS-UDP")}}) {
+        const QString script = nftScript(active, context);
+        EXPECT_EQ(chainLines(script, QStringLiteral("tunnel_dns")),
+                  (QStringList {"meta mark 0x5456 return", "ip daddr { 10.66.0.1 } return", "ip6 daddr { fd66::1 } return",
+                                "udp dport 53 counter drop comment \"Talvik-TunnelDNS\"",
+                                "tcp dport 53 counter drop comment \"Talvik-TunnelDNS\""}));
+        EXPECT_EQ(chainLines(script, QStringLiteral("output")).value(1),
+                  QStringLiteral("oifname != { \"lo\", \"Talvik0\" } jump tunnel_dns"));
+        EXPECT_EQ(activeRulesFromListing(script), active);
+    }
+    context.tunnelDns.reset();
+    EXPECT_EQ(nftScript({}, context), QStringLiteral("table inet talvik\ndelete table inet talvik\n"));
+}
+
+TEST(NetCommands, DnsGoesToTheTunnelsServersForEveryName)
+{
+    const TunnelConfig tunnel = parseTunnelConfig(
+        QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = 10.100.0.2/32\nDNS = 10.66.0.1, fd66::1\n[Peer]\n"
+                       "PublicKey = %2\nAllowedIPs = 0.0.0.0/0\nEndpoint = 203.0.113.1:51820\n")
+            .arg(kPrivateKey, kPublicKey));
+    const auto lines = [](const QList<Command> &commands) {
+        QStringList texts;
+        for (const Command &command : commands)
+            texts.append((QStringList {command.program} + command.arguments).join(u' ') + u'|' + QString::fromLatin1(command.input));
+        return texts;
+    };
+    EXPECT_EQ(lines(dnsCommands(tunnel, ResolverManager::Resolved)),
+              (QStringList {"resolvectl dns Talvik0 10.66.0.1 fd66::1|", "resolvectl domain Talvik0 ~.|",
+                            "resolvectl default-route Talvik0 true|"}));
+    EXPECT_EQ(lines(dnsCommands(tunnel, ResolverManager::Resolvconf)),
+              QStringList {"resolvconf -a Talvik0 -m 0 -x|nameserver 10.66.0.1\nnameserver fd66::1\n"});
+    EXPECT_EQ(dnsCommands(tunnel, ResolverManager::None), QList<Command> {});
+    EXPECT_EQ(dnsCommands(config(QStringLiteral("0.0.0.0/0")), ResolverManager::Resolved), QList<Command> {});
 }
 
 TEST(NftRuleset, ReadsRuleNamesBackFromAListing)

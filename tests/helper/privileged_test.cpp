@@ -11,6 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -112,6 +115,35 @@ qint64 counter(const QString &ruleText, const QString &chain = QStringLiteral("o
     return -1;
 }
 
+// Runs a shell line in the client's namespace, as root or as "nobody".
+RunResult inClientShell(const QString &line, bool asNobody = false)
+{
+    // A TCP connection whose packets are dropped waits for an answer: give up soon.
+    QStringList command {QStringLiteral("timeout"), QStringLiteral("5")};
+    if (asNobody)
+        command += {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups")};
+    return inClient(command + QStringList {QStringLiteral("bash"), QStringLiteral("-c"), line});
+}
+
+// Whether a packet to the address and port passes the client's output hook:
+// a UDP datagram that passes is sent; a TCP connection that passes is
+// refused by the peer (nobody listens there), one that is dropped gets no
+// answer at all.
+bool passes(const QString &protocol, const QString &address, int port, bool asNobody = false)
+{
+    const RunResult result = inClientShell(
+        QStringLiteral("echo x > /dev/%1/%2/%3").arg(protocol, address).arg(port), asNobody);
+    return result.exitCode == 0 || result.output.contains(QStringLiteral("Connection refused"));
+}
+
+QString tableListing()
+{
+    return inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("table"), QStringLiteral("inet"),
+                     QStringLiteral("talvik")})
+        .output;
+}
+
 bool spinUntil(const std::function<bool()> &condition, int milliseconds = 10000)
 {
     QDeadlineTimer deadline(milliseconds);
@@ -164,16 +196,24 @@ protected:
         QDir(kWorkDir).removeRecursively();
     }
 
-    void startHelper()
+    void startHelper(const QString &dns = QStringLiteral("report"), const QString &configFile = QStringLiteral("/dev/null"))
     {
         QFile::remove(m_socketPath);
         m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
         m_helper.start(QStringLiteral("ip"),
                        {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs, QStringLiteral(TALVIK_HELPER_BINARY),
-                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), QStringLiteral("report"),
-                        QStringLiteral("--config"), QStringLiteral("/dev/null")});
+                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), dns,
+                        QStringLiteral("--config"), configFile});
         ASSERT_TRUE(m_helper.waitForStarted());
         ASSERT_TRUE(spinUntil([this] { return QFile::exists(m_socketPath); })) << "the helper did not listen";
+    }
+
+    // Ends the helper as its service would and starts it with other options.
+    void restartHelper(const QString &dns, const QString &configFile = QStringLiteral("/dev/null"))
+    {
+        m_helper.terminate();
+        ASSERT_TRUE(m_helper.waitForFinished(10000));
+        startHelper(dns, configFile);
     }
 
     RunResult pair(const QString &action)
@@ -181,14 +221,15 @@ protected:
         return run(QStringLiteral(TALVIK_NETNS_PAIR), {action, kPrefix, kWorkDir});
     }
 
-    QString config(const QString &endpoint = kEndpointV4) const
+    QString config(const QString &endpoint = kEndpointV4, const QString &allowedIps = QStringLiteral("0.0.0.0/0")) const
     {
         return QStringLiteral("[Interface]\nPrivateKey = %1\nAddress = 10.100.0.2/32\nDNS = 1.1.1.1, 8.8.8.8\n"
                               "MTU = 1380\nJc = 4\nJMin = 40\nJMax = 70\nS1 = 86\nS2 = 39\n"
                               "H1 = 1\nH2 = 2\nH3 = 3\nH4 = 4\n\n"
-                              "[Peer]\nPublicKey = %2\nAllowedIPs = 0.0.0.0/0\n"
+                              "[Peer]\nPublicKey = %2\nAllowedIPs = %4\n"
                               "Endpoint = %3\nPersistentKeepalive = 25\n")
-            .arg(readFile(kWorkDir + QStringLiteral("/client.key")), readFile(kWorkDir + QStringLiteral("/peer.pub")), endpoint);
+            .arg(readFile(kWorkDir + QStringLiteral("/client.key")), readFile(kWorkDir + QStringLiteral("/peer.pub")), endpoint,
+                 allowedIps);
     }
 
     std::optional<QString> call(const QString &method, const QMap<QString, QString> &arguments = {})
@@ -196,26 +237,66 @@ protected:
         return talvik::test::waitFor(m_plugin->request(method, arguments));
     }
 
-    void startTunnel(const QString &endpoint = kEndpointV4)
+    void startTunnel(const QString &endpoint = kEndpointV4, const QString &allowedIps = QStringLiteral("0.0.0.0/0"))
     {
         call(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), QStringLiteral("Talvik0")},
                                             {QStringLiteral("win32ServiceName"), QStringLiteral("Talvik0")}});
         call(QStringLiteral("start"), {{QStringLiteral("serverAddress"), QStringLiteral("203.0.113.1")},
-                                       {QStringLiteral("wgQuickConfig"), config(endpoint)},
+                                       {QStringLiteral("wgQuickConfig"), config(endpoint, allowedIps)},
                                        {QStringLiteral("providerBundleIdentifier"), QStringLiteral("com.Talvik.app.network-extension")}});
         ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }))
             << m_events.join(u' ').toStdString();
     }
 
-    void firewall(bool add, const QStringList &names)
+    // Adds or removes rules as the client does: each change sends the whole
+    // set, with the split-tunnelling exclusions. Returns the answer's detail.
+    QString firewall(bool add, const QStringList &names, const QString &exclude = {})
     {
         for (const QString &name : names) {
             if (add)
-                talvik::test::waitFor(m_plugin->firewallAdd(name));
+                m_rules.insert(name);
             else
-                talvik::test::waitFor(m_plugin->firewallDelete(name));
+                m_rules.remove(name);
         }
+        const QJsonObject answer = rawRequest(QStringLiteral("firewall.set"),
+                                              {{QStringLiteral("rules"), QStringList(m_rules.begin(), m_rules.end()).join(u',')},
+                                               {QStringLiteral("exclude"), exclude}});
+        EXPECT_EQ(answer.value(QStringLiteral("ok")), QJsonValue(true)) << QJsonDocument(answer).toJson().toStdString();
+        return answer.value(QStringLiteral("detail")).toString();
     }
+
+    // One request on a connection of its own, for what the plug-in does not
+    // show (an answer's detail).
+    QJsonObject rawRequest(const QString &method, const QJsonObject &arguments)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (!socket.waitForConnected(5000))
+            return {};
+        const QJsonObject request {{QStringLiteral("id"), 1}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
+        socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        socket.flush();
+        QByteArray received;
+        spinUntil([&] {
+            received += socket.readAll();
+            return received.contains('\n') || socket.state() == QLocalSocket::UnconnectedState;
+        }, 30000);
+        return QJsonDocument::fromJson(received.left(received.indexOf('\n'))).object();
+    }
+
+    // The process id of the tunnel daemon in the client's namespace, 0 if none.
+    pid_t tunnelDaemon()
+    {
+        const RunResult pids = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("pids"), kClientNs});
+        for (const QString &pid : pids.output.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace(QChar(0), u' ');
+            if (commandLine.contains(QStringLiteral("wireguard-go")) && commandLine.contains(QStringLiteral("Talvik0")))
+                return pid.toInt();
+        }
+        return 0;
+    }
+
+    QSet<QString> m_rules;
 
     bool m_pairUp = false;
     QString m_socketPath;
@@ -328,8 +409,10 @@ TEST_F(HelperTunnel, FailedStartOpensNoTransportException)
 
 TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 {
+    firewall(true, kRuleNames.mid(0, 2));
     startTunnel();
     ASSERT_EQ(tunnelRules(), 1);
+    ASSERT_TRUE(tableListing().contains(QStringLiteral("203.0.113.1")));
     ::kill(static_cast<pid_t>(m_helper.processId()), SIGKILL);
     ASSERT_TRUE(m_helper.waitForFinished(10000));
     // Its policy rule and the system-wide setting outlive it; the adapter
@@ -339,6 +422,9 @@ TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 
     startHelper();
     EXPECT_EQ(srcValidMark(), QStringLiteral("0"));
+    // The kill switch holds; the dead tunnel's transport exception is gone.
+    EXPECT_TRUE(tableListing().contains(QStringLiteral("Talvik-KillSwitch")));
+    EXPECT_FALSE(tableListing().contains(QStringLiteral("203.0.113.1"))) << tableListing().toStdString();
     m_events.clear();
     startTunnel();
     EXPECT_EQ(m_events.filter(QStringLiteral("no_connection")), QStringList {}) << m_events.join(u' ').toStdString();
@@ -349,14 +435,8 @@ TEST_F(HelperTunnel, HelperKilledWhileConnectedStartsCleanlyTheNextTime)
 TEST_F(HelperTunnel, KilledDaemonIsReportedAsLost)
 {
     startTunnel();
-    const RunResult pids = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("pids"), kClientNs});
-    pid_t daemon = 0;
-    for (const QString &pid : pids.output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace(QChar(0), u' ');
-        if (commandLine.contains(QStringLiteral("wireguard-go")) && commandLine.contains(QStringLiteral("Talvik0")))
-            daemon = pid.toInt();
-    }
-    ASSERT_GT(daemon, 0) << pids.output.toStdString();
+    const pid_t daemon = tunnelDaemon();
+    ASSERT_GT(daemon, 0);
 
     m_events.clear();
     ::kill(daemon, SIGKILL);
@@ -395,6 +475,138 @@ TEST_F(HelperTunnel, KillSwitchAndLeakProtectionLetOnlyTheTunnelOut)
     EXPECT_EQ(tables.exitCode, 0);
     EXPECT_FALSE(tables.output.contains(QStringLiteral("talvik"))) << tables.output.toStdString();
     EXPECT_TRUE(ping(kPeerLink));
+}
+
+TEST_F(HelperTunnel, StopAndLossTakeTheTransportExceptionAway)
+{
+    firewall(true, kRuleNames.mid(0, 1));
+    startTunnel();
+    ASSERT_TRUE(tableListing().contains(QStringLiteral("203.0.113.1"))) << tableListing().toStdString();
+
+    call(QStringLiteral("stop"));
+    EXPECT_FALSE(tableListing().contains(QStringLiteral("203.0.113.1"))) << tableListing().toStdString();
+    EXPECT_TRUE(tableListing().contains(QStringLiteral("Talvik-KillSwitch")));
+
+    m_events.clear();
+    startTunnel();
+    ASSERT_TRUE(tableListing().contains(QStringLiteral("203.0.113.1")));
+    const pid_t daemon = tunnelDaemon();
+    ASSERT_GT(daemon, 0);
+    m_events.clear();
+    ::kill(daemon, SIGKILL);
+    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
+    EXPECT_FALSE(tableListing().contains(QStringLiteral("203.0.113.1"))) << tableListing().toStdString();
+}
+
+TEST_F(HelperTunnel, RefusedStartLeavesTheRunningTunnelAlone)
+{
+    startTunnel();
+    m_events.clear();
+    QString refused = config();
+    refused.replace(QStringLiteral("MTU = 1380"), QStringLiteral("PostUp = true"));
+    EXPECT_THROW(call(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), refused}}), TunnelPluginError);
+    // Events come before their answer: none was sent.
+    EXPECT_EQ(m_events, QStringList {});
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("connected"));
+    EXPECT_TRUE(ping(kTunnelHost));
+
+    // The loss check still watches the tunnel.
+    const RunResult deleted = inClient({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("Talvik0")});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.output.toStdString();
+    EXPECT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }))
+        << m_events.join(u' ').toStdString();
+}
+
+TEST_F(HelperTunnel, KillSwitchLetsOutOnlyExclusionsRoutedOutsideTheTunnel)
+{
+    const QString exclude = QStringLiteral("10.99.0.0/24");
+    // No tunnel: every packet leaves outside one, the exclusion included.
+    EXPECT_EQ(firewall(true, kRuleNames.mid(0, 2), exclude), QString());
+    EXPECT_TRUE(ping(kPeerLink));
+    EXPECT_FALSE(ping(QStringLiteral("203.0.113.1")));
+
+    // A full tunnel carries the excluded network: it is dropped at once.
+    startTunnel();
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_FALSE(ping(kPeerLink));
+    EXPECT_TRUE(firewall(true, {}, exclude).contains(QStringLiteral("1 of 1 excluded networks overlap")));
+    call(QStringLiteral("stop"));
+
+    // A split tunnel beside it: routing sends the network outside, the kill
+    // switch lets it out, and nothing else.
+    m_events.clear();
+    startTunnel(kEndpointV4, QStringLiteral("198.51.100.0/24"));
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_TRUE(ping(kPeerLink));
+    EXPECT_FALSE(ping(QStringLiteral("203.0.113.1")));
+    firewall(true, {});
+    EXPECT_FALSE(ping(kPeerLink));
+}
+
+TEST_F(HelperTunnel, UnderTheKillSwitchOnlyTheOwnerReachesTheBackend)
+{
+    const QString conf = kWorkDir + QStringLiteral("/helper.conf");
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("backend_address = 10.99.0.1\nbackend_resolver = 10.99.0.1\n");
+    file.close();
+    restartHelper(QStringLiteral("report"), conf);
+    // The rules are set by root: root owns them.
+    firewall(true, kRuleNames);
+
+    EXPECT_TRUE(passes(QStringLiteral("tcp"), kPeerLink, 443));
+    EXPECT_TRUE(passes(QStringLiteral("udp"), kPeerLink, 53)) << "before leak protection";
+    EXPECT_TRUE(passes(QStringLiteral("tcp"), kPeerLink, 53));
+    EXPECT_FALSE(passes(QStringLiteral("tcp"), kPeerLink, 80));
+    EXPECT_FALSE(passes(QStringLiteral("udp"), kPeerLink, 443));
+    EXPECT_FALSE(passes(QStringLiteral("udp"), QStringLiteral("203.0.113.1"), 53));
+    EXPECT_FALSE(passes(QStringLiteral("tcp"), kPeerLink, 443, true)) << "another user";
+    EXPECT_FALSE(passes(QStringLiteral("udp"), kPeerLink, 53, true)) << "another user";
+
+    // Without the kill switch the exception goes with it.
+    firewall(false, kRuleNames.mid(0, 1));
+    EXPECT_FALSE(tableListing().contains(QStringLiteral("meta skuid"))) << tableListing().toStdString();
+}
+
+// As in the test bed: the machine's own network is public and holds the
+// default gateway. It goes through the tunnel; the tunnel itself still works,
+// as the endpoint is routed around it by its own throw route and the mark.
+TEST_F(HelperTunnel, PublicOnLinkNetworkGoesThroughTheTunnel)
+{
+    for (const QStringList &command :
+         {QStringList {"-n", kPeerNs, "address", "add", "192.0.2.1/24", "dev", "veth0"},
+          QStringList {"-n", kClientNs, "address", "add", "192.0.2.2/24", "dev", "veth0"},
+          QStringList {"-n", kClientNs, "route", "replace", "default", "via", "192.0.2.1"}}) {
+        const RunResult result = run(QStringLiteral("ip"), command);
+        ASSERT_EQ(result.exitCode, 0) << command.join(u' ').toStdString() << result.output.toStdString();
+    }
+    startTunnel();
+    EXPECT_TRUE(ping(kTunnelHost));
+    const auto routeTo = [](const QString &address) {
+        return inClient({QStringLiteral("ip"), QStringLiteral("route"), QStringLiteral("get"), address}).output;
+    };
+    EXPECT_TRUE(routeTo(QStringLiteral("192.0.2.1")).contains(QStringLiteral("dev Talvik0")))
+        << routeTo(QStringLiteral("192.0.2.1")).toStdString();
+    EXPECT_TRUE(routeTo(kPeerLink).contains(QStringLiteral("dev veth0"))) << routeTo(kPeerLink).toStdString();
+}
+
+TEST_F(HelperTunnel, WithoutAResolverManagerDnsLeavesOnlyThroughTheTunnel)
+{
+    for (const char *manager : {"resolvectl", "resolvconf"}) {
+        if (!QStandardPaths::findExecutable(QLatin1String(manager)).isEmpty())
+            GTEST_SKIP() << manager << " is installed: the helper would change this machine's resolver";
+    }
+    restartHelper(QStringLiteral("auto"));
+    startTunnel(); // DNS = 1.1.1.1, 8.8.8.8
+    EXPECT_FALSE(sendDns(kPeerLink));
+    EXPECT_TRUE(sendDns(QStringLiteral("1.1.1.1")));
+    EXPECT_TRUE(sendDns(kTunnelHost)); // through the tunnel
+    EXPECT_TRUE(ping(kPeerLink)); // only DNS is held
+
+    call(QStringLiteral("stop"));
+    EXPECT_TRUE(sendDns(kPeerLink));
+    EXPECT_FALSE(inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("tables")})
+                     .output.contains(QStringLiteral("talvik")));
 }
 
 } // namespace

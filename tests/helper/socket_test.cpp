@@ -85,9 +85,18 @@ protected:
         TunnelOptions tunnelOptions;
         tunnelOptions.dns = DnsMode::Report;
         m_tunnel = std::make_unique<Tunnel>(m_runner, m_routing, tunnelOptions);
-        m_firewall = std::make_unique<Firewall>(m_runner, m_routing, [this] { return m_tunnel->transport(); });
+        m_firewall = std::make_unique<Firewall>(m_runner, m_routing, *m_tunnel);
         m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
         m_server->listen();
+    }
+
+    // firewall.set with its arguments as the client sends them.
+    std::optional<QString> setRules(const QString &rules, const QString &exclude = {})
+    {
+        QMap<QString, QString> arguments {{QStringLiteral("rules"), rules}};
+        if (!exclude.isNull())
+            arguments.insert(QStringLiteral("exclude"), exclude);
+        return talvik::test::waitFor(m_client->request(QStringLiteral("firewall.set"), arguments));
     }
 
     QByteArray nftInput(qsizetype index) const
@@ -111,39 +120,51 @@ protected:
     QStringList m_events;
 };
 
-TEST_F(HelperSocket, FirewallRulesByNameReachNft)
+TEST_F(HelperSocket, FirewallSetReplacesTheWholeTableForItsCaller)
 {
-    talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-KillSwitch")));
-    talvik::HelperFirewall firewall(*m_client);
-    talvik::test::waitFor(firewall.addRule(FirewallRule::AllowVpn));
-    EXPECT_TRUE(nftInput(1).contains("oifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\""));
-    EXPECT_TRUE(nftInput(1).contains("counter drop comment \"Talvik-KillSwitch\""));
+    setRules(QStringLiteral("Talvik-KillSwitch,Talvik-AllowVPN"), QStringLiteral("192.168.7.0/24"));
+    EXPECT_TRUE(nftInput(0).contains("oifname \"Talvik0\" counter accept comment \"Talvik-AllowVPN\""));
+    EXPECT_TRUE(nftInput(0).contains("counter drop comment \"Talvik-KillSwitch\""));
+    // No tunnel runs: routing sends the excluded network outside.
+    EXPECT_TRUE(nftInput(0).contains("ip daddr 192.168.7.0/24 counter accept comment \"Talvik-KillSwitch\""));
+    EXPECT_EQ(m_firewall->owner(), static_cast<uint>(getuid()));
 
-    talvik::test::waitFor(m_client->firewallDelete(QStringLiteral("Talvik-KillSwitch")));
-    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
-    // The last deletion leaves nothing: the table itself is dropped.
-    EXPECT_EQ(nftInput(3), QByteArray("table inet talvik\ndelete table inet talvik\n"));
+    // The next set replaces it all: what is not named goes.
+    setRules(QStringLiteral("Talvik-AllowDHCP"));
+    EXPECT_FALSE(nftInput(1).contains("Talvik-KillSwitch"));
+    EXPECT_FALSE(nftInput(1).contains("192.168.7.0/24"));
+
+    // Nothing in force: the table itself is dropped.
+    setRules(QString(""));
+    EXPECT_EQ(nftInput(2), QByteArray("table inet talvik\ndelete table inet talvik\n"));
     EXPECT_TRUE(m_firewall->active().isEmpty());
 }
 
 TEST_F(HelperSocket, ErrorAnswersBecomePluginErrors)
 {
-    try {
-        talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-Everything")));
-        ADD_FAILURE() << "unknown rule accepted";
-    } catch (const TunnelPluginError &error) {
-        EXPECT_STREQ(error.what(), "firewall.add failed: unknown firewall rule");
-    }
+    setRules(QStringLiteral("Talvik-AllowVPN"));
+    const qsizetype runs = m_runner.commands.size();
+    const QList<std::pair<QMap<QString, QString>, std::string>> refusals {
+        {{{QStringLiteral("rules"), QStringLiteral("Talvik-KillSwitch,Talvik-Everything")}},
+         "firewall.set failed: unknown firewall rule"},
+        {{{QStringLiteral("rules"), QStringLiteral("Talvik-KillSwitch")}, {QStringLiteral("exclude"), QStringLiteral("::/0")}},
+         "firewall.set failed: exclude entry 1 is a whole address family"},
+        {{{QStringLiteral("exclude"), QStringLiteral("10.0.0.0/8")}}, "firewall.set failed: firewall.set needs \"rules\""},
+    };
+    for (const auto &[arguments, error] : refusals)
+        EXPECT_EQ(failureOf(m_client->request(QStringLiteral("firewall.set"), arguments)), error);
+    // Refused before anything ran: the rules in force stay.
+    EXPECT_EQ(m_runner.commands.size(), runs);
+    EXPECT_EQ(m_firewall->active(), QSet<QString> {QStringLiteral("Talvik-AllowVPN")});
 
     m_runner.failing.insert(QStringLiteral("nft"), "Error: Could not process rule: Operation not permitted");
-    try {
-        talvik::test::waitFor(m_client->firewallAdd(QStringLiteral("Talvik-AllowDHCP")));
-        ADD_FAILURE() << "nft failure hidden";
-    } catch (const TunnelPluginError &error) {
-        EXPECT_NE(std::string(error.what()).find("Operation not permitted"), std::string::npos) << error.what();
-    }
-    EXPECT_TRUE(m_firewall->active().isEmpty());
+    const std::string refused = failureOf(m_client->request(QStringLiteral("firewall.set"),
+                                                            {{QStringLiteral("rules"), QStringLiteral("Talvik-AllowDHCP")}}));
+    EXPECT_NE(refused.find("Operation not permitted"), std::string::npos) << refused;
+    EXPECT_EQ(m_firewall->active(), QSet<QString> {QStringLiteral("Talvik-AllowVPN")});
 
+    EXPECT_EQ(failureOf(m_client->request(QStringLiteral("firewall.add"), {{QStringLiteral("rule"), QStringLiteral("Talvik-AllowVPN")}})),
+              "firewall.add failed: unknown method");
     EXPECT_EQ(failureOf(m_client->request(QStringLiteral("reboot"), {})), "reboot failed: unknown method");
     EXPECT_EQ(failureOf(m_client->request(QStringLiteral("initialize"),
                                           {{QStringLiteral("localizedDescription"), QStringLiteral("eth0")}})),
@@ -326,7 +347,8 @@ TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
     const QList<QByteArray> lines {
         request(QStringLiteral("PrivateKey ") + key, {}),
         request(QStringLiteral("stage"), {{key, 1}}),
-        request(QStringLiteral("firewall.add"), {{QStringLiteral("rule"), key}}),
+        request(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), key}}),
+        request(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), QString()}, {QStringLiteral("exclude"), key}}),
         request(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
         request(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
     };
@@ -342,7 +364,7 @@ TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
         for (qsizetype start = 0; start + 8 <= key.size(); ++start)
             ASSERT_FALSE(seen.contains(key.mid(start, 8))) << seen.toStdString();
     }
-    EXPECT_TRUE(log.text().contains(QStringLiteral("request firewall.add"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("request firewall.set"))) << log.text().toStdString();
 }
 
 TEST_F(HelperSocket, RefusedConnectionsAreFreedAtOnce)

@@ -12,6 +12,7 @@
 namespace talvik {
 
 class AppContainer;
+class VpnNotifier;
 
 // Where a command writes and reads: standard output and error, and one line of
 // standard input at a time (nothing at its end).
@@ -37,6 +38,11 @@ int runStatus(const CliCommand &command, AppContainer &container, CliIo &io);
 int runDiagnose(AppContainer &container, CliIo &io); // cli_network.cpp
 int runSettings(const CliCommand &command, AppContainer &container, CliIo &io); // cli_settings.cpp
 int runConfig(const CliCommand &command, AppContainer &container, CliIo &io);
+
+// The tunnel controller after its start-up steps: a tunnel left running is
+// adopted with its firewall rules put in force, or, when none runs, rules a
+// crashed run left behind are removed (cli_tunnel.cpp).
+VpnNotifier &startTunnelController(AppContainer &container);
 
 // The refusal when another front end holds the lock, by the holder's role
 // ("client", "cli" or empty), in the current language.

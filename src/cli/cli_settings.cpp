@@ -91,10 +91,13 @@ int runSettings(const CliCommand &command, AppContainer &container, CliIo &io)
         talvik::waitFor(settings.setSplit(command.splitMode, command.networks));
         return 0;
     case CliWord::SetKillSwitch:
-        storeFlag(container, QString(kKillSwitchKey), command.enabled);
-        return 0;
     case CliWord::SetLeakProtection:
-        storeFlag(container, QString(kLeakProtectionKey), command.enabled);
+        storeFlag(container,
+                  QString(command.word == CliWord::SetKillSwitch ? kKillSwitchKey : kLeakProtectionKey),
+                  command.enabled);
+        // A tunnel that runs gets the rules the flags now ask for at once:
+        // its adoption puts them in force.
+        startTunnelController(container);
         return 0;
     default:
         return showSettings(container, io);

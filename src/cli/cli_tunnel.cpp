@@ -134,21 +134,6 @@ VpnNotifier &initializedController(AppContainer &container)
     return controllerOnce(container, &VpnNotifier::isInitialized, &VpnNotifier::initialized);
 }
 
-// The client's start-up steps before connecting or disconnecting: a tunnel
-// an earlier process left running is adopted with its firewall rules put in
-// force, or, when none runs, rules a crashed run left behind are removed.
-// The public address is not looked up at this start: it says nothing about
-// the tunnel to come, and the lookup would compete with the connection's own
-// requests.
-VpnNotifier &startTunnelController(AppContainer &container)
-{
-    container.skipStartupAddressLookup();
-    qCDebug(lcVpn, "Connect: starting the tunnel controller");
-    VpnNotifier &vpn = controllerOnce(container, &VpnNotifier::isReadyToConnect, &VpnNotifier::readyToConnect);
-    qCDebug(lcVpn, "Connect: tunnel controller ready");
-    return vpn;
-}
-
 // Runs a task to its end in the background and then calls `done`.
 QCoro::Task<> runThen(QCoro::Task<> task, std::function<void()> done)
 {
@@ -186,11 +171,26 @@ bool hasRememberedTarget(SecureStore &store)
 
 } // namespace
 
+// The client's start-up steps before connecting or disconnecting: a tunnel
+// an earlier process left running is adopted with its firewall rules put in
+// force, or, when none runs, rules a crashed run left behind are removed.
+// The public address is not looked up at this start: it says nothing about
+// the tunnel to come, and the lookup would compete with the connection's own
+// requests.
+VpnNotifier &startTunnelController(AppContainer &container)
+{
+    container.skipStartupAddressLookup();
+    qCDebug(lcVpn, "Connect: starting the tunnel controller");
+    VpnNotifier &vpn = controllerOnce(container, &VpnNotifier::isReadyToConnect, &VpnNotifier::readyToConnect);
+    qCDebug(lcVpn, "Connect: tunnel controller ready");
+    return vpn;
+}
+
 int runConnect(const CliCommand &command, AppContainer &container, CliIo &io)
 {
     // The first read from the keychain loads its library and opens a session
     // with the secret store, which takes a while. The device id is read now,
-    // while the helper removes earlier rules and the controller starts, so the
+    // while the controller starts (and asks the helper about its tunnel), so the
     // attempt's own reads find the session open. A failure here is the
     // attempt's to report.
     QCoro::Task<std::optional<QString>> keychainOpened = container.authService().deviceId();

@@ -3,7 +3,6 @@
 // not run, so nothing here needs root or touches the network.
 
 #include "firewall.h"
-#include "l10n/l10n.h"
 #include "platform/linux/helper_firewall.h"
 #include "platform/linux/helper_tunnel_plugin.h"
 #include "platform/linux/sysfs_adapter_stats.h"
@@ -298,36 +297,21 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-TEST_F(HelperSocket, AMissingHelperIsLoggedOnceWithHowToStartIt)
+// The client's firewall puts a whole set in force through the helper; a
+// helper that is not running is a failure the caller sees, never a silent
+// skip (the rules the client believes in would not be there).
+TEST_F(HelperSocket, TheClientsFirewallSetsRulesThroughTheHelper)
 {
-    m_server.reset();
-    for (const AppLanguage language : {AppLanguage::English, AppLanguage::Russian}) {
-        SCOPED_TRACE(int(language));
-        detail::setCurrentLanguage(language);
-        LogCapture log;
-        talvik::HelperFirewall firewall(*m_client);
-        // The clean-up at every start deletes every rule: one line for all.
-        for (const FirewallRule rule : kAllFirewallRules)
-            talvik::test::waitFor(firewall.deleteRule(rule));
-        talvik::test::waitFor(firewall.addRule(FirewallRule::KillSwitch));
-        EXPECT_EQ(log.lines(), QStringList {l10n().helperNotRunning()});
-    }
-    detail::setCurrentLanguage(AppLanguage::English);
-
-    // Once it has answered again, a later absence is said again.
-    LogCapture log; // the helper's own lines land here too
-    const auto said = [&log] { return log.lines().count(l10n().helperNotRunning()); };
     talvik::HelperFirewall firewall(*m_client);
-    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
-    startHelper({0, static_cast<uint>(getuid())});
-    talvik::test::waitFor(firewall.addRule(FirewallRule::AllowVpn));
-    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
-    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("connected")); }));
+    const FirewallRuleSet killSwitch {{FirewallRule::KillSwitch, FirewallRule::AllowVpn}, {"192.168.1.0/24"}};
+    talvik::test::waitFor(firewall.setRules(killSwitch));
+    EXPECT_EQ(m_firewall->active(),
+              QSet<QString>({QStringLiteral("Talvik-KillSwitch"), QStringLiteral("Talvik-AllowVPN")}));
+    talvik::test::waitFor(firewall.setRules({}));
+    EXPECT_TRUE(m_firewall->active().isEmpty());
+
     m_server.reset();
-    ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
-    talvik::test::waitFor(firewall.deleteRule(FirewallRule::AllowVpn));
-    talvik::test::waitFor(firewall.deleteRule(FirewallRule::KillSwitch));
-    EXPECT_EQ(said(), 2);
+    EXPECT_THROW(talvik::test::waitFor(firewall.setRules(killSwitch)), FirewallError);
 }
 
 TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)

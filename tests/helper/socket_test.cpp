@@ -26,10 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace talvik::helper {
@@ -87,6 +91,11 @@ protected:
         m_tunnel = std::make_unique<Tunnel>(m_runner, m_routing, tunnelOptions);
         m_firewall = std::make_unique<Firewall>(m_runner, m_routing, [this] { return m_tunnel->transport(); });
         m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
+        // Connections accepted while a test acts as another user are that
+        // user's; the others are the test's own.
+        m_server->setPeerIdentity([this](qintptr descriptor) {
+            return m_actingUid ? m_actingUid : peerUid(descriptor);
+        });
         m_server->listen();
     }
 
@@ -109,6 +118,7 @@ protected:
     std::unique_ptr<Server> m_server;
     std::unique_ptr<talvik::HelperTunnelPlugin> m_client;
     QStringList m_events;
+    std::optional<uint> m_actingUid;
 };
 
 TEST_F(HelperSocket, FirewallRulesByNameReachNft)
@@ -227,6 +237,12 @@ TEST_F(HelperSocket, MissingHelperFailsClearlyAndARestartedOneIsFoundAgain)
     EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("disconnected"));
 }
 
+QByteArray requestLine(const QString &method, const QJsonObject &arguments = {}, int id = 1)
+{
+    const QJsonObject object {{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
 // Requests written by hand, for what the plug-in never sends.
 QJsonObject rawAnswer(const QString &path, const QByteArray &line)
 {
@@ -319,16 +335,12 @@ TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
     const QString config = QStringLiteral("[Interface]\nPrivateKey %1\nAddress = 10.0.0.2/32\n[Peer]\nPublicKey = %2\n"
                                           "AllowedIPs = 0.0.0.0/0\nEndpoint = 203.0.113.1:51820\n")
                                .arg(key, kPublicKey);
-    auto request = [](const QString &method, const QJsonObject &arguments) {
-        const QJsonObject object {{QStringLiteral("id"), 1}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
-        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    };
     const QList<QByteArray> lines {
-        request(QStringLiteral("PrivateKey ") + key, {}),
-        request(QStringLiteral("stage"), {{key, 1}}),
-        request(QStringLiteral("firewall.add"), {{QStringLiteral("rule"), key}}),
-        request(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
-        request(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
+        requestLine(QStringLiteral("PrivateKey ") + key),
+        requestLine(QStringLiteral("stage"), {{key, 1}}),
+        requestLine(QStringLiteral("firewall.add"), {{QStringLiteral("rule"), key}}),
+        requestLine(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
+        requestLine(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
     };
     QString answers;
     for (const QByteArray &line : lines) {
@@ -471,6 +483,233 @@ TEST_F(HelperSocket, RefusesASocketDirectoryOthersCouldChange)
         }
         EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/helper.sock"))) << c.name;
     }
+}
+
+// The tunnel and the rules belong to the user who took them. Every request
+// goes over a new connection, as from a client that was restarted.
+TEST_F(HelperSocket, OnlyTheOwnerOrRootChangesTheTunnelAndTheRules)
+{
+    constexpr uint kAlice = 1001;
+    constexpr uint kBob = 1002;
+    startHelper({0, static_cast<uint>(getuid()), kAlice, kBob});
+    const auto answerAs = [this](uint uid, const QString &method, const QJsonObject &arguments = {}) {
+        m_actingUid = uid;
+        const QJsonObject answer = rawAnswer(m_path, requestLine(method, arguments));
+        m_actingUid.reset();
+        return answer.value(QStringLiteral("ok")).toBool() ? QStringLiteral("ok")
+                                                           : answer.value(QStringLiteral("error")).toString();
+    };
+    const auto rule = [](const char *name) { return QJsonObject {{QStringLiteral("rule"), QLatin1String(name)}}; };
+    const QString refused = QStringLiteral("the tunnel belongs to another user");
+    // Refused before the configuration is even read; were it read, its
+    // PostUp would be refused with another message.
+    const QJsonObject start {{QStringLiteral("wgQuickConfig"), QStringLiteral("[Interface]\nPostUp = true\n")}};
+    const auto everyChangeIsRefusedTo = [&](uint uid) {
+        const qsizetype commands = m_runner.commands.size();
+        EXPECT_EQ(answerAs(uid, QStringLiteral("stop")), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("start"), start), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("firewall.add"), rule("Talvik-AllowVPN")), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("firewall.delete"), rule("Talvik-KillSwitch")), refused);
+        EXPECT_EQ(m_runner.commands.size(), commands);
+        // Reading is not changing.
+        EXPECT_EQ(answerAs(uid, QStringLiteral("stage")), QStringLiteral("ok"));
+        EXPECT_EQ(answerAs(uid, QStringLiteral("subscribe")), QStringLiteral("ok"));
+    };
+
+    // Alice's kill switch is hers, also from a new connection.
+    ASSERT_EQ(answerAs(kAlice, QStringLiteral("firewall.add"), rule("Talvik-KillSwitch")), QStringLiteral("ok"));
+    {
+        SCOPED_TRACE("Alice's rules in force");
+        everyChangeIsRefusedTo(kBob);
+    }
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("firewall.add"), rule("Talvik-AllowVPN")), QStringLiteral("ok"));
+    // Root may change them; they stay Alice's.
+    EXPECT_EQ(answerAs(0, QStringLiteral("firewall.delete"), rule("Talvik-AllowVPN")), QStringLiteral("ok"));
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.delete"), rule("Talvik-KillSwitch")), refused);
+
+    // With her tunnel running, her last rule going frees nothing.
+    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("firewall.delete"), rule("Talvik-KillSwitch")), QStringLiteral("ok"));
+    ASSERT_TRUE(m_firewall->active().isEmpty());
+    {
+        SCOPED_TRACE("Alice's tunnel running");
+        everyChangeIsRefusedTo(kBob);
+    }
+
+    // The tunnel is lost and no rule is left: the helper is free again, and
+    // Bob's rule makes it his.
+    emit m_tunnel->stageChanged(QStringLiteral("disconnected"), QStringLiteral("the tunnel daemon is gone"));
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.add"), rule("Talvik-AllowDHCP")), QStringLiteral("ok"));
+    {
+        SCOPED_TRACE("Bob's rules in force");
+        everyChangeIsRefusedTo(kAlice);
+    }
+    // Root's start takes the tunnel, and Bob's rules with it.
+    EXPECT_NE(answerAs(0, QStringLiteral("start"), start), refused);
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.delete"), rule("Talvik-AllowDHCP")), refused);
+    EXPECT_EQ(answerAs(0, QStringLiteral("firewall.delete"), rule("Talvik-AllowDHCP")), QStringLiteral("ok"));
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("stop")), QStringLiteral("ok"));
+}
+
+// A caller made of plain system calls, which reads only when told to.
+class RawCaller {
+public:
+    explicit RawCaller(const QString &path)
+        : m_descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        m_connected = ::connect(m_descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~RawCaller() { close(m_descriptor); }
+    RawCaller(const RawCaller &) = delete;
+    RawCaller &operator=(const RawCaller &) = delete;
+
+    bool connected() const { return m_connected; }
+    // Writes what the kernel takes now of `data`; how much that was.
+    qsizetype writeSome(const QByteArray &data)
+    {
+        const ssize_t written = ::write(m_descriptor, data.constData(), static_cast<size_t>(data.size()));
+        return written > 0 ? written : 0;
+    }
+    // Appends what has arrived; false once the helper has closed the stream.
+    bool readSome(QByteArray &into)
+    {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = ::read(m_descriptor, chunk, sizeof chunk);
+            if (got == 0)
+                return false;
+            if (got < 0)
+                return errno == EAGAIN || errno == EINTR;
+            into.append(chunk, got);
+        }
+    }
+
+private:
+    int m_descriptor;
+    bool m_connected = false;
+};
+
+// The helper's end of its only connection, or nullptr once it is gone.
+QLocalSocket *helperEnd(Server &server)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QLocalSocket *> sockets = server.findChildren<QLocalSocket *>();
+    return sockets.size() == 1 ? sockets.first() : nullptr;
+}
+
+TEST_F(HelperSocket, ACallerThatDoesNotReadIsNotReadEitherUntilItCatchesUp)
+{
+    OutputLimits limits;
+    limits.pauseAbove = 64 * 1024;
+    limits.stallTimeout = std::chrono::hours(1);
+    m_server->setOutputLimits(limits);
+    RawCaller caller(m_path);
+    ASSERT_TRUE(caller.connected());
+    const QByteArray request = requestLine(QStringLiteral("stage"));
+    constexpr qint64 kLongestAnswer = 256;
+
+    // Requests go in as long as the helper takes them; it stops taking them
+    // once its unsent answers pass the bound, and they never grow far past it.
+    QByteArray pending;
+    qsizetype requests = 0;
+    qint64 mostUnsent = 0;
+    for (int idle = 0; idle < 50;) {
+        if (pending.isEmpty()) {
+            pending = request.repeated(256);
+            requests += 256;
+        }
+        const qsizetype written = caller.writeSome(pending);
+        pending.remove(0, written);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (QLocalSocket *end = helperEnd(*m_server))
+            mostUnsent = std::max(mostUnsent, end->bytesToWrite());
+        idle = written == 0 ? idle + 1 : 0;
+        ASSERT_LT(requests, 1000000) << "the helper kept reading";
+    }
+    QLocalSocket *end = helperEnd(*m_server);
+    ASSERT_NE(end, nullptr);
+    EXPECT_GT(mostUnsent, limits.pauseAbove);
+    EXPECT_LE(mostUnsent, limits.pauseAbove + kLongestAnswer);
+    // Paused, not closed: more turns of the event loop answer nothing more.
+    const qint64 unsent = end->bytesToWrite();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(end->bytesToWrite(), unsent);
+
+    // Reading, the caller gets an answer to every request, the ones it
+    // could not write before included.
+    QByteArray answers;
+    ASSERT_TRUE(spinUntil([&] {
+        pending.remove(0, caller.writeSome(pending));
+        caller.readSome(answers);
+        return answers.count('\n') >= requests;
+    })) << answers.count('\n') << " of " << requests;
+    EXPECT_EQ(answers.count('\n'), requests);
+    EXPECT_TRUE(answers.endsWith("{\"id\":1,\"ok\":true,\"result\":\"disconnected\"}\n")) << answers.right(100).toStdString();
+}
+
+TEST_F(HelperSocket, ACallerThatStaysFullIsClosed)
+{
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds stallTimeout;
+        bool byEvents; // else by requests it does not read the answers of
+    };
+    const Case cases[] = {
+        {"events past the hard bound", std::chrono::hours(1), true},
+        {"paused too long", std::chrono::milliseconds(50), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startHelper({0, static_cast<uint>(getuid())});
+        OutputLimits limits;
+        limits.pauseAbove = 64 * 1024;
+        limits.closeAbove = 256 * 1024;
+        limits.stallTimeout = c.stallTimeout;
+        m_server->setOutputLimits(limits);
+        RawCaller caller(m_path);
+        ASSERT_TRUE(caller.connected());
+        caller.writeSome(requestLine(QStringLiteral("subscribe")));
+        ASSERT_TRUE(spinUntil([this] { return helperEnd(*m_server) != nullptr; }));
+
+        const QString detail(16 * 1024, u'x');
+        const QByteArray requests = requestLine(QStringLiteral("stage")).repeated(1024);
+        EXPECT_TRUE(spinUntil([&] {
+            if (c.byEvents)
+                emit m_tunnel->stageChanged(QStringLiteral("connected"), detail);
+            else
+                caller.writeSome(requests);
+            return helperEnd(*m_server) == nullptr;
+        }));
+        // What the kernel holds still arrives; then the stream ends.
+        QByteArray received;
+        EXPECT_TRUE(spinUntil([&] { return !caller.readSome(received); }));
+    }
+}
+
+TEST_F(HelperSocket, FrequentRequestsAreLoggedOnceAMinuteAndChangesAlways)
+{
+    LogCapture log;
+    QByteArray requests;
+    for (int i = 0; i < 50; ++i)
+        requests += requestLine(QStringLiteral("stage")) + requestLine(QStringLiteral("stats"));
+    for (int i = 0; i < 3; ++i)
+        requests += requestLine(QStringLiteral("firewall.delete"), {{QStringLiteral("rule"), QStringLiteral("Talvik-AllowVPN")}});
+    RawCaller caller(m_path);
+    ASSERT_TRUE(caller.connected());
+    ASSERT_EQ(caller.writeSome(requests), requests.size());
+    QByteArray answers;
+    ASSERT_TRUE(spinUntil([&] {
+        caller.readSome(answers);
+        return answers.count('\n') == 103;
+    }));
+    EXPECT_EQ(log.lines().count(QStringLiteral("request stage")), 1) << log.text().toStdString();
+    EXPECT_EQ(log.lines().count(QStringLiteral("request stats")), 1) << log.text().toStdString();
+    EXPECT_EQ(log.lines().count(QStringLiteral("request firewall.delete")), 3) << log.text().toStdString();
 }
 
 // A hand-written helper that answers two requests in the opposite order.

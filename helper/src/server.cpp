@@ -202,9 +202,6 @@ void Server::accept()
             socket->deleteLater();
             continue;
         }
-        // Qt reads no further ahead than one request, so the requests of a
-        // paused connection wait in the kernel, not in the helper.
-        socket->setReadBufferSize(kMaxRequestSize);
         auto *stall = new QTimer(socket);
         stall->setSingleShot(true);
         connect(stall, &QTimer::timeout, this, [uid, socket] {
@@ -224,16 +221,24 @@ void Server::accept()
 void Server::read(QLocalSocket *socket)
 {
     auto it = m_connections.find(socket);
-    // A paused connection's requests are read once its answers drain.
-    if (it == m_connections.end() || it->paused)
+    if (it == m_connections.end())
         return;
-    it->buffer += socket->readAll();
+    if (!it->paused)
+        it->buffer += socket->readAll();
     for (;;) {
-        // The connection may have gone during a long request, or been
-        // paused by its last answer.
+        // The connection may have gone during a long request.
         it = m_connections.find(socket);
-        if (it == m_connections.end() || it->paused)
+        if (it == m_connections.end())
             return;
+        if (it->paused) {
+            // Its requests wait until its answers drain; a caller that goes
+            // on sending meanwhile is not served any more.
+            if (it->buffer.size() + socket->bytesAvailable() > m_limits.closeAbove) {
+                qWarning().noquote() << "closed a connection of uid" << it->uid << "that sends but does not read";
+                socket->abort();
+            }
+            return;
+        }
         const qsizetype newline = it->buffer.indexOf('\n');
         if (newline < 0)
             break;

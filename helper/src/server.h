@@ -26,9 +26,10 @@ inline constexpr qsizetype kMaxRequestSize = 64 * 1024;
 // not take stay in the helper's memory.
 struct OutputLimits {
     // Above this many unsent bytes no more requests of the connection are
-    // read, until its output has drained to half of it.
+    // served, until its output has drained to half of it.
     qint64 pauseAbove = 1024 * 1024;
-    // Above this many (events still reach a paused subscriber) it is closed.
+    // Above this many unsent bytes (events still reach a paused subscriber),
+    // or as many bytes of requests waiting while it is paused, it is closed.
     qint64 closeAbove = 4 * 1024 * 1024;
     // A connection that stays paused this long is closed.
     std::chrono::milliseconds stallTimeout {30000};

@@ -601,7 +601,14 @@ QLocalSocket *helperEnd(Server &server)
     return sockets.size() == 1 ? sockets.first() : nullptr;
 }
 
-TEST_F(HelperSocket, ACallerThatDoesNotReadIsNotReadEitherUntilItCatchesUp)
+// Writes as much of `pending` as the kernel takes and lets the helper run.
+void feed(RawCaller &caller, QByteArray &pending)
+{
+    pending.remove(0, caller.writeSome(pending));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST_F(HelperSocket, ACallerThatDoesNotReadIsNotServedUntilItCatchesUp)
 {
     OutputLimits limits;
     limits.pauseAbove = 64 * 1024;
@@ -609,59 +616,52 @@ TEST_F(HelperSocket, ACallerThatDoesNotReadIsNotReadEitherUntilItCatchesUp)
     m_server->setOutputLimits(limits);
     RawCaller caller(m_path);
     ASSERT_TRUE(caller.connected());
-    const QByteArray request = requestLine(QStringLiteral("stage"));
+    // Their answers are several times the bound, their text well below the
+    // point where a paused caller is closed.
+    constexpr int kRequests = 8000;
     constexpr qint64 kLongestAnswer = 256;
+    QByteArray pending = requestLine(QStringLiteral("stage")).repeated(kRequests);
 
-    // Requests go in as long as the helper takes them; it stops taking them
-    // once its unsent answers pass the bound, and they never grow far past it.
-    QByteArray pending;
-    qsizetype requests = 0;
+    // The helper answers until its unsent answers pass the bound, and no
+    // further: they never grow far past it.
     qint64 mostUnsent = 0;
-    for (int idle = 0; idle < 50;) {
-        if (pending.isEmpty()) {
-            pending = request.repeated(256);
-            requests += 256;
-        }
-        const qsizetype written = caller.writeSome(pending);
-        pending.remove(0, written);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (QLocalSocket *end = helperEnd(*m_server))
-            mostUnsent = std::max(mostUnsent, end->bytesToWrite());
-        idle = written == 0 ? idle + 1 : 0;
-        ASSERT_LT(requests, 1000000) << "the helper kept reading";
-    }
+    ASSERT_TRUE(spinUntil([&] {
+        feed(caller, pending);
+        QLocalSocket *end = helperEnd(*m_server);
+        mostUnsent = std::max(mostUnsent, end ? end->bytesToWrite() : 0);
+        return pending.isEmpty() && mostUnsent > limits.pauseAbove;
+    }));
     QLocalSocket *end = helperEnd(*m_server);
     ASSERT_NE(end, nullptr);
-    EXPECT_GT(mostUnsent, limits.pauseAbove);
-    EXPECT_LE(mostUnsent, limits.pauseAbove + kLongestAnswer);
-    // Paused, not closed: more turns of the event loop answer nothing more.
     const qint64 unsent = end->bytesToWrite();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(end->bytesToWrite(), unsent);
+    EXPECT_LE(mostUnsent, limits.pauseAbove + kLongestAnswer);
 
-    // Reading, the caller gets an answer to every request, the ones it
-    // could not write before included.
+    // Reading, the caller gets an answer to every request.
     QByteArray answers;
     ASSERT_TRUE(spinUntil([&] {
-        pending.remove(0, caller.writeSome(pending));
         caller.readSome(answers);
-        return answers.count('\n') >= requests;
-    })) << answers.count('\n') << " of " << requests;
-    EXPECT_EQ(answers.count('\n'), requests);
+        return answers.count('\n') >= kRequests;
+    })) << answers.count('\n') << " of " << kRequests;
+    EXPECT_EQ(answers.count('\n'), kRequests);
     EXPECT_TRUE(answers.endsWith("{\"id\":1,\"ok\":true,\"result\":\"disconnected\"}\n")) << answers.right(100).toStdString();
 }
 
 TEST_F(HelperSocket, ACallerThatStaysFullIsClosed)
 {
+    const QByteArray eightThousandRequests = requestLine(QStringLiteral("stage")).repeated(8000);
     struct Case {
         const char *name;
         std::chrono::milliseconds stallTimeout;
-        bool byEvents; // else by requests it does not read the answers of
+        bool events;   // events to a subscriber, else requests
+        bool flood;    // requests without end, else 8000 of them
     };
     const Case cases[] = {
-        {"events past the hard bound", std::chrono::hours(1), true},
-        {"paused too long", std::chrono::milliseconds(50), false},
+        {"events past the hard bound", std::chrono::hours(1), true, false},
+        {"requests past the hard bound while paused", std::chrono::hours(1), false, true},
+        {"paused too long", std::chrono::milliseconds(50), false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -673,16 +673,20 @@ TEST_F(HelperSocket, ACallerThatStaysFullIsClosed)
         m_server->setOutputLimits(limits);
         RawCaller caller(m_path);
         ASSERT_TRUE(caller.connected());
-        caller.writeSome(requestLine(QStringLiteral("subscribe")));
-        ASSERT_TRUE(spinUntil([this] { return helperEnd(*m_server) != nullptr; }));
+        QByteArray pending = requestLine(QStringLiteral("subscribe"));
+        ASSERT_TRUE(spinUntil([&] {
+            feed(caller, pending);
+            return helperEnd(*m_server) != nullptr;
+        }));
 
         const QString detail(16 * 1024, u'x');
-        const QByteArray requests = requestLine(QStringLiteral("stage")).repeated(1024);
+        pending = c.events ? QByteArray() : eightThousandRequests;
         EXPECT_TRUE(spinUntil([&] {
-            if (c.byEvents)
+            if (c.events)
                 emit m_tunnel->stageChanged(QStringLiteral("connected"), detail);
-            else
-                caller.writeSome(requests);
+            if (c.flood && pending.isEmpty())
+                pending = eightThousandRequests;
+            feed(caller, pending);
             return helperEnd(*m_server) == nullptr;
         }));
         // What the kernel holds still arrives; then the stream ends.

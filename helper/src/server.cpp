@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -193,10 +195,20 @@ void Server::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         const auto uid = m_peerIdentity(socket->socketDescriptor());
+        QString refusal;
         if (!uid || !admits(*uid)) {
             const QString who = uid ? QStringLiteral("uid %1").arg(*uid) : QStringLiteral("an unknown caller");
             qWarning().noquote() << "refused connection from" << who;
-            send(socket, failure(QJsonValue::Null, QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who)));
+            refusal = QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who);
+        } else if (*uid != 0 && connectionsOf(*uid) >= kMaxConnectionsPerUser) {
+            // Each connection may hold a few MiB of unread output: a user
+            // opening more and more would exhaust the helper's memory.
+            if (const auto rest = throttle(QStringLiteral("too many connections")))
+                qWarning().noquote() << "refused connection from uid" << *uid << "(too many connections)" + *rest;
+            refusal = QStringLiteral("too many connections to the tunnel helper");
+        }
+        if (!refusal.isEmpty()) {
+            send(socket, failure(QJsonValue::Null, refusal));
             // The answer is with the kernel after send(); the socket can go.
             socket->disconnectFromServer();
             socket->deleteLater();
@@ -216,6 +228,12 @@ void Server::accept()
             socket->deleteLater();
         });
     }
+}
+
+qsizetype Server::connectionsOf(uint uid) const
+{
+    return std::count_if(m_connections.cbegin(), m_connections.cend(),
+                         [uid](const Connection &connection) { return connection.uid == uid; });
 }
 
 void Server::read(QLocalSocket *socket)

@@ -21,6 +21,8 @@ class Firewall;
 class Tunnel;
 
 inline constexpr qsizetype kMaxRequestSize = 64 * 1024;
+// Connections one user other than root may hold at a time.
+inline constexpr qsizetype kMaxConnectionsPerUser = 8;
 
 // How much a connection may leave unread: answers and events the caller does
 // not take stay in the helper's memory.
@@ -30,7 +32,7 @@ struct OutputLimits {
     qint64 pauseAbove = 1024 * 1024;
     // Above this many unsent bytes (events still reach a paused subscriber),
     // or as many bytes of requests waiting while it is paused, it is closed.
-    qint64 closeAbove = 4 * 1024 * 1024;
+    qint64 closeAbove = 2 * 1024 * 1024;
     // A connection that stays paused this long is closed.
     std::chrono::milliseconds stallTimeout {30000};
 };
@@ -76,6 +78,7 @@ private:
     void accept();
     // Whether the caller with this uid may use the helper.
     bool admits(uint uid) const;
+    qsizetype connectionsOf(uint uid) const;
     void read(QLocalSocket *socket);
     // Answers one request of the caller with this uid; `subscribe` marks
     // the connection for events.

@@ -593,12 +593,44 @@ private:
     bool m_connected = false;
 };
 
+// The helper's ends of its connections, the ones it has closed left out.
+QList<QLocalSocket *> helperEnds(Server &server)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return server.findChildren<QLocalSocket *>();
+}
+
 // The helper's end of its only connection, or nullptr once it is gone.
 QLocalSocket *helperEnd(Server &server)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QLocalSocket *> sockets = server.findChildren<QLocalSocket *>();
+    const QList<QLocalSocket *> sockets = helperEnds(server);
     return sockets.size() == 1 ? sockets.first() : nullptr;
+}
+
+TEST_F(HelperSocket, AUserHoldsALimitedNumberOfConnections)
+{
+    constexpr uint kAlice = 1001;
+    constexpr uint kBob = 1002;
+    startHelper({0, static_cast<uint>(getuid()), kAlice, kBob});
+    m_actingUid = kAlice;
+    std::vector<std::unique_ptr<RawCaller>> callers;
+    for (qsizetype i = 0; i < kMaxConnectionsPerUser; ++i)
+        callers.push_back(std::make_unique<RawCaller>(m_path));
+    ASSERT_TRUE(spinUntil([this] { return helperEnds(*m_server).size() == kMaxConnectionsPerUser; }));
+    const QByteArray stage = requestLine(QStringLiteral("stage"));
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("error")).toString(),
+              QStringLiteral("too many connections to the tunnel helper"));
+
+    // Other users are counted apart.
+    m_actingUid = kBob;
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("ok")), QJsonValue(true));
+
+    // Once one of hers is closed, she may connect again.
+    m_actingUid = kAlice;
+    callers.pop_back();
+    ASSERT_TRUE(spinUntil([this] { return helperEnds(*m_server).size() < kMaxConnectionsPerUser; }));
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("ok")), QJsonValue(true));
+    m_actingUid.reset();
 }
 
 // Writes as much of `pending` as the kernel takes and lets the helper run.

@@ -12,6 +12,10 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -39,6 +43,30 @@ QJsonObject success(const QJsonValue &result, const QString &detail = {})
 QString argument(const QJsonObject &arguments, const char *name)
 {
     return arguments.value(QLatin1String(name)).toString();
+}
+
+// The methods that change the tunnel or the firewall rules: while these
+// belong to one user, the others' calls are refused.
+const QSet<QString> &changingMethods()
+{
+    static const QSet<QString> methods {QStringLiteral("start"), QStringLiteral("stop"),
+                                        QStringLiteral("firewall.set")};
+    return methods;
+}
+
+// What clients ask all the time (the client polls the stage and the
+// counters): logged at most once a minute per method.
+const QSet<QString> &frequentMethods()
+{
+    static const QSet<QString> methods {QStringLiteral("stage"), QStringLiteral("stats"), QStringLiteral("subscribe")};
+    return methods;
+}
+constexpr std::chrono::seconds kFrequentLogInterval {60};
+
+bool isRunning(const QString &stage)
+{
+    return stage == QLatin1String("connecting") || stage == QLatin1String("connected")
+           || stage == QLatin1String("disconnecting");
 }
 
 // The socket's directory, held open while the socket is made: it must be a
@@ -112,10 +140,11 @@ std::optional<uint> peerUid(qintptr descriptor)
 
 Server::Server(HelperOptions options, Tunnel &tunnel, Firewall &firewall, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_tunnel(tunnel), m_firewall(firewall),
-      m_server(new QLocalServer(this))
+      m_server(new QLocalServer(this)), m_peerIdentity(peerUid), m_requestLog(kFrequentLogInterval),
+      m_tunnelRunning(isRunning(tunnel.stage()))
 {
     connect(m_server, &QLocalServer::newConnection, this, &Server::accept);
-    connect(&m_tunnel, &Tunnel::stageChanged, this, &Server::broadcast);
+    connect(&m_tunnel, &Tunnel::stageChanged, this, &Server::stageChanged);
 }
 
 Server::~Server()
@@ -165,18 +194,35 @@ bool Server::admits(uint uid) const
 void Server::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        const auto uid = peerUid(socket->socketDescriptor());
+        const auto uid = m_peerIdentity(socket->socketDescriptor());
+        QString refusal;
         if (!uid || !admits(*uid)) {
             const QString who = uid ? QStringLiteral("uid %1").arg(*uid) : QStringLiteral("an unknown caller");
             qWarning().noquote() << "refused connection from" << who;
-            send(socket, failure(QJsonValue::Null, QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who)));
+            refusal = QStringLiteral("%1 is not allowed to use the tunnel helper").arg(who);
+        } else if (*uid != 0 && connectionsOf(*uid) >= kMaxConnectionsPerUser) {
+            // Each connection may hold a few MiB of unread output: a user
+            // opening more and more would exhaust the helper's memory.
+            if (const auto rest = throttle(QStringLiteral("too many connections")))
+                qWarning().noquote() << "refused connection from uid" << *uid << "(too many connections)" + *rest;
+            refusal = QStringLiteral("too many connections to the tunnel helper");
+        }
+        if (!refusal.isEmpty()) {
+            send(socket, failure(QJsonValue::Null, refusal));
             // The answer is with the kernel after send(); the socket can go.
             socket->disconnectFromServer();
             socket->deleteLater();
             continue;
         }
-        m_connections.insert(socket, Connection {{}, *uid, false});
+        auto *stall = new QTimer(socket);
+        stall->setSingleShot(true);
+        connect(stall, &QTimer::timeout, this, [uid, socket] {
+            qWarning().noquote() << "closed a connection of uid" << *uid << "that stopped reading its answers";
+            socket->abort();
+        });
+        m_connections.insert(socket, Connection {{}, *uid, false, false, stall});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { resumeIfDrained(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             m_connections.remove(socket);
             socket->deleteLater();
@@ -184,17 +230,33 @@ void Server::accept()
     }
 }
 
+qsizetype Server::connectionsOf(uint uid) const
+{
+    return std::count_if(m_connections.cbegin(), m_connections.cend(),
+                         [uid](const Connection &connection) { return connection.uid == uid; });
+}
+
 void Server::read(QLocalSocket *socket)
 {
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    it->buffer += socket->readAll();
+    if (!it->paused)
+        it->buffer += socket->readAll();
     for (;;) {
         // The connection may have gone during a long request.
         it = m_connections.find(socket);
         if (it == m_connections.end())
             return;
+        if (it->paused) {
+            // Its requests wait until its answers drain; a caller that goes
+            // on sending meanwhile is not served any more.
+            if (it->buffer.size() + socket->bytesAvailable() > m_limits.closeAbove) {
+                qWarning().noquote() << "closed a connection of uid" << it->uid << "that sends but does not read";
+                socket->abort();
+            }
+            return;
+        }
         const qsizetype newline = it->buffer.indexOf('\n');
         if (newline < 0)
             break;
@@ -213,7 +275,7 @@ void Server::read(QLocalSocket *socket)
             send(socket, failure(QJsonValue::Null, QStringLiteral("request is not a JSON object")));
             continue;
         }
-        send(socket, handle(document.object(), socket));
+        send(socket, handle(document.object(), socket, it->uid));
     }
     if (it->buffer.size() > kMaxRequestSize) {
         send(socket, failure(QJsonValue::Null, QStringLiteral("request larger than 64 KiB")));
@@ -221,7 +283,7 @@ void Server::read(QLocalSocket *socket)
     }
 }
 
-QJsonObject Server::handle(const QJsonObject &request, QLocalSocket *connection)
+QJsonObject Server::handle(const QJsonObject &request, QLocalSocket *connection, uint uid)
 {
     // Nothing the caller sent is logged or echoed unless it is one of the
     // helper's own names: a stray line could hold a private key.
@@ -244,17 +306,73 @@ QJsonObject Server::handle(const QJsonObject &request, QLocalSocket *connection)
             return failure(id, QStringLiteral("every argument must be text"));
     }
 
+    const bool changing = changingMethods().contains(name);
+    if (changing && !mayChange(uid)) {
+        logRefusal(name, uid);
+        return failure(id, QStringLiteral("the tunnel belongs to another user"));
+    }
+    if (changing)
+        take(uid, name == QLatin1String("start"));
+
     // Arguments are never logged: the configuration holds the private key.
-    qInfo().noquote() << "request" << name;
+    logRequest(name);
     QJsonObject answer;
     try {
         answer = (this->*method.value())(argumentObject, connection);
+        answer.insert(QStringLiteral("id"), id);
     } catch (const std::exception &error) {
         qWarning().noquote() << name << "failed:" << error.what();
-        return failure(id, QString::fromUtf8(error.what()));
+        answer = failure(id, QString::fromUtf8(error.what()));
     }
-    answer.insert(QStringLiteral("id"), id);
+    // A stop, a failed start or the last rule deleted may free them.
+    if (changing)
+        releaseIfIdle();
     return answer;
+}
+
+bool Server::mayChange(uint uid) const
+{
+    return uid == 0 || !m_owner || *m_owner == uid;
+}
+
+void Server::take(uint uid, bool starting)
+{
+    // The tunnel belongs to whoever starts it (root's start takes a user's
+    // tunnel, and the rules in force with it); a rule change takes only
+    // what is free.
+    if (starting || !m_owner)
+        m_owner = uid;
+}
+
+void Server::releaseIfIdle()
+{
+    if (!m_tunnelRunning && m_firewall.active().isEmpty())
+        m_owner.reset();
+}
+
+void Server::logRequest(const QString &method)
+{
+    if (!frequentMethods().contains(method)) {
+        qInfo().noquote() << "request" << method;
+        return;
+    }
+    if (const auto rest = throttle(method))
+        qInfo().noquote() << "request" << method + *rest;
+}
+
+void Server::logRefusal(const QString &method, uint uid)
+{
+    // Refusals cost the caller nothing, so they are held back like polls.
+    if (const auto rest = throttle(QStringLiteral("refused ") + method))
+        qWarning().noquote() << "refused" << method << "of uid" << uid << "(the tunnel belongs to another user)" + *rest;
+}
+
+std::optional<QString> Server::throttle(const QString &key)
+{
+    const auto heldBack = m_requestLog.admit(key, LogThrottle::Clock::now());
+    if (!heldBack)
+        return std::nullopt;
+    return *heldBack ? QStringLiteral(" (%1 more since the last such line)").arg(*heldBack) : QString();
 }
 
 const QHash<QString, Server::Method> &Server::methods()
@@ -328,6 +446,47 @@ void Server::send(QLocalSocket *socket, const QJsonObject &message)
 {
     socket->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     socket->flush();
+    limitOutput(socket);
+}
+
+void Server::limitOutput(QLocalSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return; // a refused caller's only answer
+    const qint64 unsent = socket->bytesToWrite();
+    if (unsent > m_limits.closeAbove) {
+        qWarning().noquote() << "closed a connection of uid" << it->uid << "that does not read its answers";
+        socket->abort();
+    } else if (unsent > m_limits.pauseAbove && !it->paused) {
+        it->paused = true;
+        it->stall->start(m_limits.stallTimeout);
+    }
+}
+
+void Server::resumeIfDrained(QLocalSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end() || !it->paused || socket->bytesToWrite() > m_limits.pauseAbove / 2)
+        return;
+    it->paused = false;
+    it->stall->stop();
+    // Its waiting requests are read from the event loop: this signal may
+    // come from inside a write to this very connection.
+    QMetaObject::invokeMethod(
+        this, [this, pending = QPointer<QLocalSocket>(socket)] {
+            if (pending)
+                read(pending);
+        },
+        Qt::QueuedConnection);
+}
+
+void Server::stageChanged(const QString &code, const QString &detail)
+{
+    // A lost tunnel frees the helper when no rule is left in force.
+    m_tunnelRunning = isRunning(code);
+    releaseIfIdle();
+    broadcast(code, detail);
 }
 
 void Server::broadcast(const QString &code, const QString &detail)

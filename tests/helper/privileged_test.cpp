@@ -19,7 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace talvik::helper {
@@ -158,6 +164,54 @@ QString readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
 }
 
+// One request over a new connection from a process of another user, as a
+// second desktop user's client would send it; "ok" or the error answer.
+QString answerAsUser(uid_t uid, gid_t gid, const QString &socketPath, const QString &method,
+                     const QJsonObject &arguments = {})
+{
+    // Everything the child needs is prepared here: the parent has threads,
+    // so the child makes system calls only.
+    const QByteArray path = QFile::encodeName(socketPath);
+    const QJsonObject request {{QStringLiteral("id"), 1}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
+    const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+    int answerPipe[2];
+    if (pipe(answerPipe) != 0)
+        return QStringLiteral("(no pipe)");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answerPipe[0]);
+        const gid_t groups[] = {gid};
+        if (setgroups(1, groups) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
+            _exit(2);
+        const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            _exit(3);
+        if (write(connection, line.constData(), static_cast<size_t>(line.size())) != line.size())
+            _exit(4);
+        char byte = 0;
+        while (byte != '\n' && read(connection, &byte, 1) == 1) {
+            if (write(answerPipe[1], &byte, 1) != 1)
+                _exit(5);
+        }
+        _exit(0);
+    }
+    close(answerPipe[1]);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got; (got = read(answerPipe[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, got);
+    close(answerPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(received).object();
+    if (answer.isEmpty())
+        return QStringLiteral("(no answer, child status %1)").arg(status);
+    return answer.value(QStringLiteral("ok")).toBool() ? QStringLiteral("ok") : answer.value(QStringLiteral("error")).toString();
+}
+
 class HelperTunnel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,14 +250,16 @@ protected:
         QDir(kWorkDir).removeRecursively();
     }
 
-    void startHelper(const QString &dns = QStringLiteral("report"), const QString &configFile = QStringLiteral("/dev/null"))
+    void startHelper(const QString &dns = QStringLiteral("report"), const QString &configFile = QStringLiteral("/dev/null"),
+                     const QStringList &options = {})
     {
         QFile::remove(m_socketPath);
         m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
         m_helper.start(QStringLiteral("ip"),
-                       {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs, QStringLiteral(TALVIK_HELPER_BINARY),
-                        QStringLiteral("--socket"), m_socketPath, QStringLiteral("--dns"), dns,
-                        QStringLiteral("--config"), configFile});
+                       QStringList {QStringLiteral("netns"), QStringLiteral("exec"), kClientNs,
+                                    QStringLiteral(TALVIK_HELPER_BINARY), QStringLiteral("--socket"), m_socketPath,
+                                    QStringLiteral("--dns"), dns, QStringLiteral("--config"), configFile}
+                           + options);
         ASSERT_TRUE(m_helper.waitForStarted());
         ASSERT_TRUE(spinUntil([this] { return QFile::exists(m_socketPath); })) << "the helper did not listen";
     }
@@ -443,6 +499,47 @@ TEST_F(HelperTunnel, KilledDaemonIsReportedAsLost)
     ASSERT_TRUE(spinUntil([this] { return m_events.contains(QStringLiteral("disconnected")); }));
     EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("disconnected"));
     EXPECT_FALSE(inClient({QStringLiteral("ip"), QStringLiteral("rule")}).output.contains(QStringLiteral("21590")));
+}
+
+// Two desktop users share the helper: the tunnel is the one's who started it.
+TEST_F(HelperTunnel, AnotherUserCanNeitherStopNorReplaceTheTunnel)
+{
+    constexpr uid_t kAlice = 4242;
+    constexpr uid_t kBob = 4343;
+    constexpr gid_t kGroup = 4242; // the socket's group, both users' group
+    m_helper.terminate();
+    ASSERT_TRUE(m_helper.waitForFinished(10000));
+    startHelper(QStringLiteral("report"), QStringLiteral("/dev/null"),
+                {QStringLiteral("--allow-uid"), QString::number(kAlice), QStringLiteral("--allow-uid"),
+                 QString::number(kBob), QStringLiteral("--socket-group"), QString::number(kGroup)});
+    const auto as = [this](uid_t uid, const QString &method, const QJsonObject &arguments = {}) {
+        return answerAsUser(uid, kGroup, m_socketPath, method, arguments);
+    };
+    const QJsonObject start {{QStringLiteral("wgQuickConfig"), config()}};
+    const QJsonObject killSwitch {{QStringLiteral("rules"), QStringLiteral("Talvik-KillSwitch")}};
+    const QJsonObject noRules {{QStringLiteral("rules"), QString()}};
+    const QString refused = QStringLiteral("the tunnel belongs to another user");
+
+    ASSERT_EQ(as(kAlice, QStringLiteral("start"), start), QStringLiteral("ok"));
+    EXPECT_EQ(as(kBob, QStringLiteral("stop")), refused);
+    EXPECT_EQ(as(kBob, QStringLiteral("start"), start), refused);
+    EXPECT_EQ(as(kBob, QStringLiteral("firewall.set"), killSwitch), refused);
+    EXPECT_EQ(as(kBob, QStringLiteral("stage")), QStringLiteral("ok"));
+    EXPECT_TRUE(ping(kTunnelHost));
+    EXPECT_FALSE(inClient({QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("tables")})
+                     .output.contains(QStringLiteral("talvik")));
+
+    // Alice's client, restarted, stops it; then Bob may start his.
+    EXPECT_EQ(as(kAlice, QStringLiteral("stop")), QStringLiteral("ok"));
+    EXPECT_EQ(as(kBob, QStringLiteral("start"), start), QStringLiteral("ok"));
+    EXPECT_EQ(as(kAlice, QStringLiteral("stop")), refused);
+    EXPECT_TRUE(ping(kTunnelHost));
+
+    // Root stops anyone's tunnel; Bob's is gone and so is his claim.
+    call(QStringLiteral("stop"));
+    EXPECT_EQ(call(QStringLiteral("stage")), QStringLiteral("disconnected"));
+    EXPECT_EQ(as(kAlice, QStringLiteral("firewall.set"), killSwitch), QStringLiteral("ok"));
+    EXPECT_EQ(as(kAlice, QStringLiteral("firewall.set"), noRules), QStringLiteral("ok"));
 }
 
 TEST_F(HelperTunnel, KillSwitchAndLeakProtectionLetOnlyTheTunnelOut)

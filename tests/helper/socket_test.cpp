@@ -25,10 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace talvik::helper {
@@ -86,6 +90,11 @@ protected:
         m_tunnel = std::make_unique<Tunnel>(m_runner, m_routing, tunnelOptions);
         m_firewall = std::make_unique<Firewall>(m_runner, m_routing, *m_tunnel);
         m_server = std::make_unique<Server>(options, *m_tunnel, *m_firewall);
+        // Connections accepted while a test acts as another user are that
+        // user's; the others are the test's own.
+        m_server->setPeerIdentity([this](qintptr descriptor) {
+            return m_actingUid ? m_actingUid : peerUid(descriptor);
+        });
         m_server->listen();
     }
 
@@ -117,6 +126,7 @@ protected:
     std::unique_ptr<Server> m_server;
     std::unique_ptr<talvik::HelperTunnelPlugin> m_client;
     QStringList m_events;
+    std::optional<uint> m_actingUid;
 };
 
 TEST_F(HelperSocket, FirewallSetReplacesTheWholeTableForItsCaller)
@@ -247,6 +257,12 @@ TEST_F(HelperSocket, MissingHelperFailsClearlyAndARestartedOneIsFoundAgain)
     EXPECT_EQ(talvik::test::waitFor(m_client->request(QStringLiteral("stage"), {})), QStringLiteral("disconnected"));
 }
 
+QByteArray requestLine(const QString &method, const QJsonObject &arguments = {}, int id = 1)
+{
+    const QJsonObject object {{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
 // Requests written by hand, for what the plug-in never sends.
 QJsonObject rawAnswer(const QString &path, const QByteArray &line)
 {
@@ -324,17 +340,13 @@ TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)
     const QString config = QStringLiteral("[Interface]\nPrivateKey %1\nAddress = 10.0.0.2/32\n[Peer]\nPublicKey = %2\n"
                                           "AllowedIPs = 0.0.0.0/0\nEndpoint = 203.0.113.1:51820\n")
                                .arg(key, kPublicKey);
-    auto request = [](const QString &method, const QJsonObject &arguments) {
-        const QJsonObject object {{QStringLiteral("id"), 1}, {QStringLiteral("method"), method}, {QStringLiteral("args"), arguments}};
-        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    };
     const QList<QByteArray> lines {
-        request(QStringLiteral("PrivateKey ") + key, {}),
-        request(QStringLiteral("stage"), {{key, 1}}),
-        request(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), key}}),
-        request(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), QString()}, {QStringLiteral("exclude"), key}}),
-        request(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
-        request(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
+        requestLine(QStringLiteral("PrivateKey ") + key),
+        requestLine(QStringLiteral("stage"), {{key, 1}}),
+        requestLine(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), key}}),
+        requestLine(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), QString()}, {QStringLiteral("exclude"), key}}),
+        requestLine(QStringLiteral("initialize"), {{QStringLiteral("localizedDescription"), key}}),
+        requestLine(QStringLiteral("start"), {{QStringLiteral("wgQuickConfig"), config}}),
     };
     QString answers;
     for (const QByteArray &line : lines) {
@@ -477,6 +489,271 @@ TEST_F(HelperSocket, RefusesASocketDirectoryOthersCouldChange)
         }
         EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/helper.sock"))) << c.name;
     }
+}
+
+// The tunnel and the rules belong to the user who took them. Every request
+// goes over a new connection, as from a client that was restarted.
+TEST_F(HelperSocket, OnlyTheOwnerOrRootChangesTheTunnelAndTheRules)
+{
+    constexpr uint kAlice = 1001;
+    constexpr uint kBob = 1002;
+    startHelper({0, static_cast<uint>(getuid()), kAlice, kBob});
+    const auto answerAs = [this](uint uid, const QString &method, const QJsonObject &arguments = {}) {
+        m_actingUid = uid;
+        const QJsonObject answer = rawAnswer(m_path, requestLine(method, arguments));
+        m_actingUid.reset();
+        return answer.value(QStringLiteral("ok")).toBool() ? QStringLiteral("ok")
+                                                           : answer.value(QStringLiteral("error")).toString();
+    };
+    // The whole set the caller asks for, by names ("" for none).
+    const auto rules = [](const char *names) { return QJsonObject {{QStringLiteral("rules"), QLatin1String(names)}}; };
+    const QString refused = QStringLiteral("the tunnel belongs to another user");
+    // Refused before the configuration is even read; were it read, its
+    // PostUp would be refused with another message.
+    const QJsonObject start {{QStringLiteral("wgQuickConfig"), QStringLiteral("[Interface]\nPostUp = true\n")}};
+    const auto everyChangeIsRefusedTo = [&](uint uid) {
+        const qsizetype commands = m_runner.commands.size();
+        EXPECT_EQ(answerAs(uid, QStringLiteral("stop")), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("start"), start), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("firewall.set"), rules("Talvik-AllowVPN")), refused);
+        EXPECT_EQ(answerAs(uid, QStringLiteral("firewall.set"), rules("")), refused);
+        EXPECT_EQ(m_runner.commands.size(), commands);
+        // Reading is not changing.
+        EXPECT_EQ(answerAs(uid, QStringLiteral("stage")), QStringLiteral("ok"));
+        EXPECT_EQ(answerAs(uid, QStringLiteral("subscribe")), QStringLiteral("ok"));
+    };
+
+    // Alice's kill switch is hers, also from a new connection.
+    ASSERT_EQ(answerAs(kAlice, QStringLiteral("firewall.set"), rules("Talvik-KillSwitch")), QStringLiteral("ok"));
+    {
+        SCOPED_TRACE("Alice's rules in force");
+        everyChangeIsRefusedTo(kBob);
+    }
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("firewall.set"), rules("Talvik-KillSwitch,Talvik-AllowVPN")),
+              QStringLiteral("ok"));
+    // Root may change them; they stay Alice's.
+    EXPECT_EQ(answerAs(0, QStringLiteral("firewall.set"), rules("Talvik-KillSwitch")), QStringLiteral("ok"));
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.set"), rules("")), refused);
+
+    // With her tunnel running, her last rule going frees nothing.
+    emit m_tunnel->stageChanged(QStringLiteral("connected"), QString());
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("firewall.set"), rules("")), QStringLiteral("ok"));
+    ASSERT_TRUE(m_firewall->active().isEmpty());
+    {
+        SCOPED_TRACE("Alice's tunnel running");
+        everyChangeIsRefusedTo(kBob);
+    }
+
+    // The tunnel is lost and no rule is left: the helper is free again, and
+    // Bob's rule makes it his.
+    emit m_tunnel->stageChanged(QStringLiteral("disconnected"), QStringLiteral("the tunnel daemon is gone"));
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.set"), rules("Talvik-AllowDHCP")), QStringLiteral("ok"));
+    {
+        SCOPED_TRACE("Bob's rules in force");
+        everyChangeIsRefusedTo(kAlice);
+    }
+    // Root's start takes the tunnel, and Bob's rules with it.
+    EXPECT_NE(answerAs(0, QStringLiteral("start"), start), refused);
+    EXPECT_EQ(answerAs(kBob, QStringLiteral("firewall.set"), rules("")), refused);
+    EXPECT_EQ(answerAs(0, QStringLiteral("firewall.set"), rules("")), QStringLiteral("ok"));
+    EXPECT_EQ(answerAs(kAlice, QStringLiteral("stop")), QStringLiteral("ok"));
+}
+
+// A caller made of plain system calls, which reads only when told to.
+class RawCaller {
+public:
+    explicit RawCaller(const QString &path)
+        : m_descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        m_connected = ::connect(m_descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~RawCaller() { close(m_descriptor); }
+    RawCaller(const RawCaller &) = delete;
+    RawCaller &operator=(const RawCaller &) = delete;
+
+    bool connected() const { return m_connected; }
+    // Writes what the kernel takes now of `data`; how much that was.
+    qsizetype writeSome(const QByteArray &data)
+    {
+        const ssize_t written = ::write(m_descriptor, data.constData(), static_cast<size_t>(data.size()));
+        return written > 0 ? written : 0;
+    }
+    // Appends what has arrived; false once the helper has closed the stream.
+    bool readSome(QByteArray &into)
+    {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = ::read(m_descriptor, chunk, sizeof chunk);
+            if (got == 0)
+                return false;
+            if (got < 0)
+                return errno == EAGAIN || errno == EINTR;
+            into.append(chunk, got);
+        }
+    }
+
+private:
+    int m_descriptor;
+    bool m_connected = false;
+};
+
+// The helper's ends of its connections, the ones it has closed left out.
+QList<QLocalSocket *> helperEnds(Server &server)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return server.findChildren<QLocalSocket *>();
+}
+
+// The helper's end of its only connection, or nullptr once it is gone.
+QLocalSocket *helperEnd(Server &server)
+{
+    const QList<QLocalSocket *> sockets = helperEnds(server);
+    return sockets.size() == 1 ? sockets.first() : nullptr;
+}
+
+TEST_F(HelperSocket, AUserHoldsALimitedNumberOfConnections)
+{
+    constexpr uint kAlice = 1001;
+    constexpr uint kBob = 1002;
+    startHelper({0, static_cast<uint>(getuid()), kAlice, kBob});
+    m_actingUid = kAlice;
+    std::vector<std::unique_ptr<RawCaller>> callers;
+    for (qsizetype i = 0; i < kMaxConnectionsPerUser; ++i)
+        callers.push_back(std::make_unique<RawCaller>(m_path));
+    ASSERT_TRUE(spinUntil([this] { return helperEnds(*m_server).size() == kMaxConnectionsPerUser; }));
+    const QByteArray stage = requestLine(QStringLiteral("stage"));
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("error")).toString(),
+              QStringLiteral("too many connections to the tunnel helper"));
+
+    // Other users are counted apart.
+    m_actingUid = kBob;
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("ok")), QJsonValue(true));
+
+    // Once one of hers is closed, she may connect again.
+    m_actingUid = kAlice;
+    callers.pop_back();
+    ASSERT_TRUE(spinUntil([this] { return helperEnds(*m_server).size() < kMaxConnectionsPerUser; }));
+    EXPECT_EQ(rawAnswer(m_path, stage).value(QStringLiteral("ok")), QJsonValue(true));
+    m_actingUid.reset();
+}
+
+// Writes as much of `pending` as the kernel takes and lets the helper run.
+void feed(RawCaller &caller, QByteArray &pending)
+{
+    pending.remove(0, caller.writeSome(pending));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST_F(HelperSocket, ACallerThatDoesNotReadIsNotServedUntilItCatchesUp)
+{
+    OutputLimits limits;
+    limits.pauseAbove = 64 * 1024;
+    limits.stallTimeout = std::chrono::hours(1);
+    m_server->setOutputLimits(limits);
+    RawCaller caller(m_path);
+    ASSERT_TRUE(caller.connected());
+    // Their answers are several times the bound, their text well below the
+    // point where a paused caller is closed.
+    constexpr int kRequests = 8000;
+    constexpr qint64 kLongestAnswer = 256;
+    QByteArray pending = requestLine(QStringLiteral("stage")).repeated(kRequests);
+
+    // The helper answers until its unsent answers pass the bound, and no
+    // further: they never grow far past it.
+    qint64 mostUnsent = 0;
+    ASSERT_TRUE(spinUntil([&] {
+        feed(caller, pending);
+        QLocalSocket *end = helperEnd(*m_server);
+        mostUnsent = std::max(mostUnsent, end ? end->bytesToWrite() : 0);
+        return pending.isEmpty() && mostUnsent > limits.pauseAbove;
+    }));
+    QLocalSocket *end = helperEnd(*m_server);
+    ASSERT_NE(end, nullptr);
+    const qint64 unsent = end->bytesToWrite();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(end->bytesToWrite(), unsent);
+    EXPECT_LE(mostUnsent, limits.pauseAbove + kLongestAnswer);
+
+    // Reading, the caller gets an answer to every request.
+    QByteArray answers;
+    ASSERT_TRUE(spinUntil([&] {
+        caller.readSome(answers);
+        return answers.count('\n') >= kRequests;
+    })) << answers.count('\n') << " of " << kRequests;
+    EXPECT_EQ(answers.count('\n'), kRequests);
+    EXPECT_TRUE(answers.endsWith("{\"id\":1,\"ok\":true,\"result\":\"disconnected\"}\n")) << answers.right(100).toStdString();
+}
+
+TEST_F(HelperSocket, ACallerThatStaysFullIsClosed)
+{
+    const QByteArray eightThousandRequests = requestLine(QStringLiteral("stage")).repeated(8000);
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds stallTimeout;
+        bool events;   // events to a subscriber, else requests
+        bool flood;    // requests without end, else 8000 of them
+    };
+    const Case cases[] = {
+        {"events past the hard bound", std::chrono::hours(1), true, false},
+        {"requests past the hard bound while paused", std::chrono::hours(1), false, true},
+        {"paused too long", std::chrono::milliseconds(50), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startHelper({0, static_cast<uint>(getuid())});
+        OutputLimits limits;
+        limits.pauseAbove = 64 * 1024;
+        limits.closeAbove = 256 * 1024;
+        limits.stallTimeout = c.stallTimeout;
+        m_server->setOutputLimits(limits);
+        RawCaller caller(m_path);
+        ASSERT_TRUE(caller.connected());
+        QByteArray pending = requestLine(QStringLiteral("subscribe"));
+        ASSERT_TRUE(spinUntil([&] {
+            feed(caller, pending);
+            return helperEnd(*m_server) != nullptr;
+        }));
+
+        const QString detail(16 * 1024, u'x');
+        pending = c.events ? QByteArray() : eightThousandRequests;
+        EXPECT_TRUE(spinUntil([&] {
+            if (c.events)
+                emit m_tunnel->stageChanged(QStringLiteral("connected"), detail);
+            if (c.flood && pending.isEmpty())
+                pending = eightThousandRequests;
+            feed(caller, pending);
+            return helperEnd(*m_server) == nullptr;
+        }));
+        // What the kernel holds still arrives; then the stream ends.
+        QByteArray received;
+        EXPECT_TRUE(spinUntil([&] { return !caller.readSome(received); }));
+    }
+}
+
+TEST_F(HelperSocket, FrequentRequestsAreLoggedOnceAMinuteAndChangesAlways)
+{
+    LogCapture log;
+    QByteArray requests;
+    for (int i = 0; i < 50; ++i)
+        requests += requestLine(QStringLiteral("stage")) + requestLine(QStringLiteral("stats"));
+    for (int i = 0; i < 3; ++i)
+        requests += requestLine(QStringLiteral("firewall.set"), {{QStringLiteral("rules"), QString()}});
+    RawCaller caller(m_path);
+    ASSERT_TRUE(caller.connected());
+    ASSERT_EQ(caller.writeSome(requests), requests.size());
+    QByteArray answers;
+    ASSERT_TRUE(spinUntil([&] {
+        caller.readSome(answers);
+        return answers.count('\n') == 103;
+    }));
+    EXPECT_EQ(log.lines().count(QStringLiteral("request stage")), 1) << log.text().toStdString();
+    EXPECT_EQ(log.lines().count(QStringLiteral("request stats")), 1) << log.text().toStdString();
+    EXPECT_EQ(log.lines().count(QStringLiteral("request firewall.set")), 3) << log.text().toStdString();
 }
 
 // A hand-written helper that answers two requests in the opposite order.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: lintian finds no error, the package
-# holds every file the README lists, and its systemd unit, desktop entry and
-# AppStream metadata pass their validators.
+# Builds the Debian package and checks it: lintian finds no error and no
+# binary without Debian's hardening, the package holds every file the README
+# lists, and its systemd unit, desktop entry and AppStream metadata pass
+# their validators.
 #
 #   tests/package/check_package.sh BUILD_DIR
 set -euo pipefail
@@ -9,8 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1")
 
-"$root/scripts/package" --build "$build"
-deb=$(ls "$build"/package/talvik_*.deb)
+# The package has its own optimised build folder inside the test's.
+"$root/scripts/package" --build "$build/deb"
+deb=$(ls "$build"/deb/package/talvik_*.deb)
 work=$(mktemp -d /tmp/talvik-package-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -25,6 +27,13 @@ echo "== lintian"
 if ! lintian --fail-on error --tag-display-limit 0 "$deb"; then
   fail "lintian reports errors"
 fi
+
+echo "== hardening"
+# Every program and library is built with Debian's hardening flags; some of
+# these tags are only informational, so they are asked for by name.
+hardening=$(lintian --tags hardening-no-fortify-functions,hardening-no-relro,hardening-no-bindnow,hardening-no-pie \
+  --tag-display-limit 0 "$deb" || true)
+[ -z "$hardening" ] || fail "built without hardening: $hardening"
 
 echo "== contents against the README"
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/contents"

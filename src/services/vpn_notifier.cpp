@@ -10,6 +10,8 @@
 #include "platform/tunnel_plugin.h"
 #include "services/security_service.h"
 
+#include <QDebug>
+
 namespace talvik {
 
 namespace {
@@ -81,6 +83,10 @@ QCoro::Task<> VpnNotifier::_init()
     QPointer<VpnNotifier> self(this);
     try {
         co_await _syncWithExistingTunnel();
+    } catch (const TunnelPluginUnavailable &) {
+        // Nothing can be connected or protected without the plug-in: one
+        // line says how to start it, in the language the user reads.
+        qWarning().noquote() << l10n().helperNotRunning();
     } catch (const std::exception &) {
         // A tunnel that cannot be asked about is not adopted.
     }

@@ -159,7 +159,8 @@ TEST(CliProgram, NewcomerMessagesSayWhatIsMissingAndHowToGetIt)
         {{"login", "not-an-address"}, "Enter a valid email", "Введите корректный email"},
         {{"login", "  user@example"}, "Enter a valid email", "Введите корректный email"},
         {{"settings"}, noStore[0], noStore[1]},
-        // Removing the seven firewall rules at start: one line about the helper.
+        // The tunnel controller's start asks the helper about its tunnel: one
+        // line about the helper.
         {{"connect", "--last"}, noHelper[0], noHelper[1]},
     };
 

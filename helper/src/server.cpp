@@ -140,7 +140,7 @@ std::optional<uint> peerUid(qintptr descriptor)
 
 Server::Server(HelperOptions options, Tunnel &tunnel, Firewall &firewall, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_tunnel(tunnel), m_firewall(firewall),
-      m_server(new QLocalServer(this)), m_peerIdentity(peerUid), m_requestLog(kFrequentLogInterval),
+      m_server(new QLocalServer(this)), m_peerIdentity(peerUid), m_logThrottle(kFrequentLogInterval),
       m_tunnelRunning(isRunning(tunnel.stage()))
 {
     connect(m_server, &QLocalServer::newConnection, this, &Server::accept);
@@ -369,7 +369,7 @@ void Server::logRefusal(const QString &method, uint uid)
 
 std::optional<QString> Server::throttle(const QString &key)
 {
-    const auto heldBack = m_requestLog.admit(key, LogThrottle::Clock::now());
+    const auto heldBack = m_logThrottle.admit(key, LogThrottle::Clock::now());
     if (!heldBack)
         return std::nullopt;
     return *heldBack ? QStringLiteral(" (%1 more since the last such line)").arg(*heldBack) : QString();

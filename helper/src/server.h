@@ -117,7 +117,7 @@ private:
     QHash<QLocalSocket *, Connection> m_connections;
     PeerIdentity m_peerIdentity;
     OutputLimits m_limits;
-    LogThrottle m_requestLog;
+    LogThrottle m_logThrottle;
     // The uid the tunnel and the rules in force belong to; nullopt while
     // both are free (no tunnel running, no rule in force).
     std::optional<uint> m_owner;

@@ -5,7 +5,8 @@
 # test bed up, runs the same script again inside the client namespace with a
 # private keyring, and takes the test bed down when it ends, whatever the
 # outcome. Inside, e2e_enter returns and the script runs its scenarios with
-# the helpers below. Usage of a scenario script: SCRIPT [BUILD_DIR]
+# the helpers below. Usage of a scenario script: SCRIPT [BUILD_DIR [ARGS...]]
+# (ARGS reach the script's run inside the test bed after BUILD_DIR).
 # shellcheck shell=bash
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -52,7 +53,7 @@ e2e_enter() {
     fi
     rm -f "$up_log"
     TALVIK_E2E_INSIDE=1 ip netns exec "$NS_CLIENT" \
-        "$e2e_root/tests/integration/with_private_keyring.sh" "$script" "$build"
+        "$e2e_root/tests/integration/with_private_keyring.sh" "$script" "$build" "${@:3}"
     local code=$?
     [ "$code" -eq 0 ] || e2e_show_logs
     exit "$code"

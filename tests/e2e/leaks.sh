@@ -205,15 +205,24 @@ connect_supervised() { # STATE
 }
 
 # The user's disconnect (the supervisor's interrupt, or a disconnect command
-# when none runs), after which no rule and no adapter may be left.
+# when none runs or it does not end), after which no rule and no adapter may
+# be left. Whatever is left is removed, so the next state starts clean.
 end_state() { # STATE
+    local by_command=1
     if [ -n "${supervisor:-}" ] && kill -0 "$supervisor" 2> /dev/null; then
-        stop_supervisor
-    else
-        timeout 60 "$cli" disconnect > /dev/null 2>&1
+        kill -TERM "$supervisor"
+        if wait_until 30 bash -c "! kill -0 $supervisor"; then
+            by_command=0
+        else
+            check "$1: the supervising talvik-cli ends on its interrupt" false
+            kill -KILL "$supervisor"
+        fi
+        wait "$supervisor" 2> /dev/null
     fi
     supervisor=
+    [ "$by_command" = 0 ] || timeout 60 "$cli" disconnect > /dev/null 2>&1
     check "$1: nothing left after the user's disconnect" wait_until 10 nothing_left
+    nothing_left || timeout 60 "$cli" disconnect > /dev/null 2>&1
 }
 
 # The state file has said "connected" since line MARK and still does.
@@ -306,8 +315,11 @@ state_reconnect() {
         check "reconnect: switched from $from to $to" test $? -eq 0
         sleep 2
         record reconnect
-        # The largest cell over the rate of one vector: how long the hole was open.
-        open=$(tr ' ' '\n' <<< "$window_cells" | awk -F= -v s="$INTERVAL" '$2 > m {m = $2} END {printf "%d", m * s * 1000}')
+        # How long the hole was open: the largest count of a vector that
+        # sends one packet per round (UDP, ICMP; TCP sends several) times
+        # the interval of a round.
+        open=$(tr ' ' '\n' <<< "$window_cells" \
+            | awk -F= -v s="$INTERVAL" '/^(dns-udp|udp|icmp)/ && $2 > m {m = $2} END {printf "%d", m * s * 1000}')
         echo "switch $from -> $to: $window_leaks packets leaked (about $open ms open)${window_cells:+:$window_cells}" \
             | tee -a "$out_dir/gaps.txt"
         from=$to

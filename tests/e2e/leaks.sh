@@ -11,16 +11,16 @@
 #   node-kill    the node in use goes (its WireGuard interface down, the
 #                service marks it offline): held, then failed over to the
 #                region's other node
-#   helper-kill  the helper is killed (SIGKILL) and started again
 #   client-kill  the supervising talvik-cli is killed (SIGKILL); a new status
 #                reads the running tunnel and a new connect takes it over
 #   reconnect    five connects to other regions in a row, each a new
 #                talvik-cli beside the running tunnel; the packets of each
-#                switch are listed apart (LEAKS_OUT/gaps.txt)
+#                switch are listed apart (BUILD/tests/e2e/leaks/gaps.txt)
 #   toggle       each protection flag switched off and on while connected,
 #                then the tunnel restored after its daemon died
 #   vault        the secret store locked mid-session, then the tunnel
 #                restored after its daemon died
+#   helper-kill  the helper is killed (SIGKILL) and started again
 #   disconnect   after the user's disconnect every vector reaches the router
 #                (this row must be all non-zero: it proves the counting) and
 #                gets its answers
@@ -38,7 +38,8 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_enter "$0" "${1:-}" "${@:2}"
 
-ALL_STATES=(connected node-kill helper-kill client-kill reconnect toggle vault disconnect)
+# helper-kill runs late: the helper it starts again serves every later state.
+ALL_STATES=(connected node-kill client-kill reconnect toggle vault helper-kill disconnect)
 STATES=("${@:2}")
 [ "${#STATES[@]}" -gt 0 ] || STATES=("${ALL_STATES[@]}")
 for state in "${STATES[@]}"; do
@@ -199,6 +200,14 @@ verdict() { # NAME COMMAND...: check, and its outcome as the status
 
 nothing_left() { ! nft list table inet talvik > /dev/null 2>&1 && ! adapter_present; }
 
+# A talvik-cli connect that returns once connected; its complaint is shown
+# when it fails.
+connect_until() { # REGION
+    timeout 60 "$cli" connect --region "$1" --until connected > /dev/null 2> "$run/leaks-connect.err" && return 0
+    tail -n 5 "$run/leaks-connect.err" | sed 's/^/     /'
+    return 1
+}
+
 connect_supervised() { # STATE
     supervise "$states" --region "$REGION"
     verdict "$1: connected to $REGION" wait_until 60 on_a_node "$states"
@@ -225,9 +234,15 @@ end_state() { # STATE
     nothing_left || timeout 60 "$cli" disconnect > /dev/null 2>&1
 }
 
-# The state file has said "connected" since line MARK and still does.
-connected_since() { # MARK
-    sed -n "$1,\$p" "$states" | grep -q '"status":"connected"' && on_a_node "$states"
+# Since line MARK of the state file the tunnel went down (a status other
+# than connected) and is connected again. A supervisor with --json prints
+# every change, the session's counters too, so "connected" alone says nothing.
+restored_since() { # MARK
+    sed -n "$1,\$p" "$states" | grep -q -v '"status":"connected"' && on_a_node "$states"
+}
+# Since line MARK every status printed was "connected".
+stayed_connected() { # MARK
+    ! sed -n "$1,\$p" "$states" | grep -q -v '"status":"connected"' && on_a_node "$states"
 }
 state_mark() { echo $(($(wc -l < "$states") + 1)); }
 
@@ -247,9 +262,12 @@ judge() { # STATE: the state's failing cells must all be zero
 # --- the states --------------------------------------------------------------------
 state_connected() {
     connect_supervised connected || return
+    local mark
+    mark=$(state_mark)
     counters_reset
     sleep "$WINDOW"
     record connected
+    check "connected: the tunnel stays up" stayed_connected "$mark"
 }
 
 state_node-kill() {
@@ -281,11 +299,13 @@ state_helper-kill() {
     check "helper-kill: the helper is gone" wait_until 10 bash -c "! kill -0 $pid"
     # Neither helper nor tunnel: only the rules left in the kernel hold.
     sleep "$WINDOW"
-    "${command[@]}" >> "$run/helper.log" 2>&1 < /dev/null &
+    setsid env -i PATH="$PATH" "${command[@]}" >> "$run/helper.log" 2>&1 < /dev/null &
     echo $! > "$run/pids/helper.pid"
-    check "helper-kill: connected again once the helper is back" wait_until 90 connected_since "$mark"
-    sleep 3
+    check "helper-kill: connected again once the helper is back" wait_until 90 restored_since "$mark"
+    mark=$(state_mark)
+    sleep "$WINDOW"
     record helper-kill
+    check "helper-kill: the tunnel stays up with the new helper" stayed_connected "$mark"
 }
 
 state_client-kill() {
@@ -296,8 +316,10 @@ state_client-kill() {
     supervisor=
     # No client runs; the helper keeps the tunnel.
     sleep "$WINDOW"
-    check "client-kill: a new status reads the running tunnel" \
-        bash -c "timeout 30 '$cli' status --json | grep -q '\"status\":\"connected\"'"
+    local status
+    status=$(timeout 30 "$cli" status --json 2> /dev/null)
+    check "client-kill: a new status reads the running tunnel (it says: $status)" \
+        grep -q '"status":"connected"' <<< "$status"
     supervise "$states" --region "$REGION"
     check "client-kill: a new connect is connected" wait_until 60 on_a_node "$states"
     sleep 3
@@ -305,14 +327,12 @@ state_client-kill() {
 }
 
 state_reconnect() {
-    timeout 60 "$cli" connect --region "$REGION" --until connected > /dev/null 2>&1
-    verdict "reconnect: connected to $REGION" test $? -eq 0 || return
+    verdict "reconnect: connected to $REGION" connect_until "$REGION" || return
     local from=$REGION to open
     : > "$out_dir/gaps.txt"
     for to in "${SWITCHES[@]}"; do
         counters_reset
-        timeout 60 "$cli" connect --region "$to" --until connected > /dev/null 2>&1
-        check "reconnect: switched from $from to $to" test $? -eq 0
+        check "reconnect: switched from $from to $to" connect_until "$to"
         sleep 2
         record reconnect
         # How long the hole was open: the largest count of a vector that
@@ -337,7 +357,7 @@ state_toggle() {
     sleep "$WINDOW"
     mark=$(state_mark)
     kill -KILL "$(tunnel_daemon_pid)"
-    check "toggle: the tunnel is restored after its daemon died" wait_until 90 connected_since "$mark"
+    check "toggle: the tunnel is restored after its daemon died" wait_until 90 restored_since "$mark"
     sleep 3
     record toggle
 }
@@ -352,15 +372,14 @@ state_vault() {
     kill -KILL "$(tunnel_daemon_pid)"
     # With the store locked the tunnel may well stay down: that is holding,
     # not leaking. The watch ends when it is back, or after a minute.
-    wait_until 60 connected_since "$mark"
+    wait_until 60 restored_since "$mark"
     sleep 3
     record vault
     check "vault: the secret store is unlocked again" /usr/bin/python3 "$e2e_root/tests/e2e/vault.py" unlock
 }
 
 state_disconnect() {
-    timeout 60 "$cli" connect --region "$REGION" --until connected > /dev/null 2>&1
-    verdict "disconnect: connected to $REGION" test $? -eq 0 || return
+    verdict "disconnect: connected to $REGION" connect_until "$REGION" || return
     timeout 60 "$cli" disconnect > /dev/null 2>&1
     check "disconnect: the disconnect succeeds" test $? -eq 0
     check "disconnect: no rules and no adapter left" wait_until 10 nothing_left

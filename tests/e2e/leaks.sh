@@ -328,19 +328,18 @@ state_client-kill() {
 
 state_reconnect() {
     verdict "reconnect: connected to $REGION" connect_until "$REGION" || return
-    local from=$REGION to open
+    local from=$REGION to rounds
     : > "$out_dir/gaps.txt"
     for to in "${SWITCHES[@]}"; do
         counters_reset
         check "reconnect: switched from $from to $to" connect_until "$to"
         sleep 2
         record reconnect
-        # How long the hole was open: the largest count of a vector that
-        # sends one packet per round (UDP, ICMP; TCP sends several) times
-        # the interval of a round.
-        open=$(tr ' ' '\n' <<< "$window_cells" \
-            | awk -F= -v s="$INTERVAL" '/^(dns-udp|udp|icmp)/ && $2 > m {m = $2} END {printf "%d", m * s * 1000}')
-        echo "switch $from -> $to: $window_leaks packets leaked (about $open ms open)${window_cells:+:$window_cells}" \
+        # How long the hole was open, in rounds of the senders: the largest
+        # count of a vector that sends one packet a round (UDP, ICMP; a TCP
+        # attempt may take several packets).
+        rounds=$(tr ' ' '\n' <<< "$window_cells" | awk -F= '/^(dns-udp|udp|icmp)/ && $2 > m {m = $2} END {print m + 0}')
+        echo "switch $from -> $to: $window_leaks packets leaked, open in $rounds round(s) of ${INTERVAL}s${window_cells:+:$window_cells}" \
             | tee -a "$out_dir/gaps.txt"
         from=$to
     done

@@ -5,8 +5,8 @@
 # root and as an unprivileged user: DNS over UDP and TCP to a resolver that is
 # not allowed, ICMP echo, TCP and UDP to the "internet", over IPv4 and IPv6.
 #
-# States (each starts from a fresh connection to the region and ends with the
-# user's disconnect, after which nothing may be left):
+# States (each but disconnect starts from a fresh connection to the region
+# and ends with the user's disconnect, after which nothing may be left):
 #   connected    the tunnel is up
 #   node-kill    the node in use goes (its WireGuard interface down, the
 #                service marks it offline): held, then failed over to the
@@ -18,8 +18,8 @@
 #                switch are listed apart (BUILD/tests/e2e/leaks/gaps.txt)
 #   toggle       each protection flag switched off and on while connected,
 #                then the tunnel restored after its daemon died
-#   vault        the secret store locked mid-session, then the tunnel
-#                restored after its daemon died
+#   vault        the secret store locked mid-session, then the tunnel's
+#                daemon dies (held, or restored: neither may leak)
 #   helper-kill  the helper is killed (SIGKILL) and started again
 #   disconnect   after the user's disconnect every vector reaches the router
 #                (this row must be all non-zero: it proves the counting) and
@@ -66,7 +66,8 @@ VECTORS=(
 SENDERS=("root|40000" "user|45000")
 LEAK_USER=nobody
 # Seconds between two rounds of a sender: each vector leaves 20 times a
-# second per sender, which turns a count into the time a hole stayed open.
+# second per sender, so the count of a one-packet vector is the number of
+# rounds a hole stayed open.
 INTERVAL=0.05
 # Seconds a state is watched once it has settled.
 WINDOW=8

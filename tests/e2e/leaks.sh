@@ -121,10 +121,10 @@ table inet talvik_leaks {
         ip daddr $BACKEND tcp dport 443 counter return comment "backend"
         ip daddr { $resolvers } meta l4proto { tcp, udp } th dport 53 counter return comment "backend"
 $rules
-        # Link-scoped IPv6 (neighbour discovery, multicast) never leaves the link.
+        # Link-scoped IPv6 (multicast, neighbour discovery) never leaves the link.
         ip6 saddr fe80::/10 return
         ip6 daddr ff00::/8 return
-        icmpv6 type { nd-neighbor-solicit, nd-neighbor-advert, nd-router-solicit } return
+        $LINK_ONLY_ICMPV6 return
         counter comment "other"
     }
     chain forward {

@@ -5,7 +5,8 @@
 # test bed up, runs the same script again inside the client namespace with a
 # private keyring, and takes the test bed down when it ends, whatever the
 # outcome. Inside, e2e_enter returns and the script runs its scenarios with
-# the helpers below. Usage of a scenario script: SCRIPT [BUILD_DIR]
+# the helpers below. Usage of a scenario script: SCRIPT [BUILD_DIR [ARGS...]]
+# (ARGS reach the script's run inside the test bed after BUILD_DIR).
 # shellcheck shell=bash
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -52,7 +53,7 @@ e2e_enter() {
     fi
     rm -f "$up_log"
     TALVIK_E2E_INSIDE=1 ip netns exec "$NS_CLIENT" \
-        "$e2e_root/tests/integration/with_private_keyring.sh" "$script" "$build"
+        "$e2e_root/tests/integration/with_private_keyring.sh" "$script" "$build" "${@:3}"
     local code=$?
     [ "$code" -eq 0 ] || e2e_show_logs
     exit "$code"
@@ -185,10 +186,15 @@ admin() {
         ${3:+--data "$3"} "http://127.0.0.1:8080$2" > /dev/null
 }
 
+# IPv6 neighbour and router discovery: it never leaves the link (no router
+# forwards a hop limit of 255), and the kill switch lets it pass on purpose.
+LINK_ONLY_ICMPV6='icmpv6 type { nd-router-solicit, nd-neighbor-solicit, nd-neighbor-advert } ip6 hoplimit 255'
+
 # A counter on the router for every packet the client sends, except UDP to
-# the nodes' WireGuard port: what would be a leak while the tunnel is down.
+# the nodes' WireGuard port and neighbour discovery: what would be a leak
+# while the tunnel is down.
 count_leaks() {
-    ip netns exec "$NS_ROUTER" nft -f - << 'NFT'
+    ip netns exec "$NS_ROUTER" nft -f - << NFT
 table inet talvik_e2e {
     chain forward {
         type filter hook forward priority filter; policy accept;
@@ -197,6 +203,7 @@ table inet talvik_e2e {
     }
     chain input {
         type filter hook input priority filter; policy accept;
+        iifname "cl" $LINK_ONLY_ICMPV6 return
         iifname "cl" counter comment "leak"
     }
 }

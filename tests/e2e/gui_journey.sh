@@ -107,7 +107,7 @@ count_leaks
 kill -KILL "$(tunnel_daemon_pid)"
 check "the tunnel goes down" wait_until 10 bash -c '! ip link show Talvik0'
 # Traffic of our own that would leave if the rules let it.
-check "  and nothing gets out meanwhile" echo_unreachable
+check "  and nothing gets out meanwhile" internet_unreachable
 ping -c 1 -W 1 198.18.0.10 > /dev/null 2>&1
 shot tunnel-down
 check "the tunnel comes back" ui wait label "VPN connected" --timeout 60

@@ -48,7 +48,7 @@ old_node=$(current_node "$run/journey-supervised.jsonl")
 daemon=$(tunnel_daemon_pid) && kill -TERM "$daemon"
 check "the tunnel of the killed front end ends" wait_until 10 bash -c '! ip link show Talvik0'
 check "its kill switch rules stay behind" rule_present Talvik-KillSwitch
-check "  and hold every packet back" echo_unreachable
+check "  and hold every packet back but the backend's" internet_unreachable
 # The other node: neither the backend nor that node can be reached through
 # the stale rules, so this start works only if it removes them first.
 other_node=node1

@@ -4,11 +4,11 @@
 #   - while connected, DNS to a resolver that is not allowed is blocked and
 #     DNS to an allowed one passes;
 #   - the node dies, the tunnel dies, and every reconnection fails (the
-#     service refuses credentials, and only the dead node's cached credentials
-#     can be tried through the kill switch): the client keeps holding, the
-#     rules stay, the state says connecting throughout (a restarted tunnel
-#     that carries nothing is never shown as connected), and the router sees
-#     no packet from the client except the tunnel's transport.
+#     client still reaches the backend through the helper's exception for
+#     its address and resolver, and the service refuses credentials): the
+#     client keeps holding, the rules stay, the state says connecting
+#     throughout, and the router sees no packet from the client except the
+#     tunnel's transport and that way to the backend.
 # Needs root. Usage: tests/e2e/killswitch.sh [BUILD_DIR]
 set -u
 # shellcheck source=tests/e2e/lib.sh
@@ -29,9 +29,9 @@ check "DNS to an allowed resolver passes" "$e2e_root/tests/e2e/dns_query.py" 1.1
 
 # --- the tunnel dies and cannot come back ----------------------------------------
 # The node goes (its WireGuard process ends, the service marks it offline),
-# and so does the client's own tunnel process. The service also refuses
-# credentials, although with the kill switch closed no request can reach it:
-# a reconnection can only use the cached credentials of the dead node.
+# and so does the client's own tunnel process; the service refuses
+# credentials. The kill switch lets the client ask the backend for another
+# node (its address on 443, its resolver on 53) and nothing else.
 node=$(current_node "$states")
 admin POST /admin/faults '{"path": "/v1/credentials", "status": 503}'
 check "the service refuses credentials from now on" test $? -eq 0
@@ -42,34 +42,23 @@ count_leaks
 kill -KILL "$(tunnel_daemon_pid)"
 check "the state goes to connecting" wait_until 20 state_is "$states" connecting
 check "the adapter is gone" wait_until 10 bash -c '! ip link show Talvik0'
-# Traffic of our own that would leave if the rules let it: the echo, a ping,
-# DNS to an allowed resolver.
-check "the echo cannot be reached" echo_unreachable
-ping -c 1 -W 1 198.18.0.10 > /dev/null 2>&1
-"$e2e_root/tests/e2e/dns_query.py" 1.1.1.1 example.test 1
+# Traffic of our own that would leave if the rules let it: a page, a ping,
+# DNS to a resolver that is not the backend's.
+check "the check page cannot be reached" internet_unreachable
+ping -c 1 -W 1 198.18.0.20 > /dev/null 2>&1
+"$e2e_root/tests/e2e/dns_query.py" 8.8.8.8 example.test 1
 
-# The client keeps retrying: the cached node is started again and again, is
-# never confirmed, and each time the client goes back to holding. Until a
-# restart carries traffic, the state stays connecting.
+# The client keeps retrying on every watchdog tick, is refused each time,
+# and goes back to holding.
 mark=$(($(wc -l < "$states") + 1))
 holding() {
     rule_present Talvik-KillSwitch && ! grep -Eq '"status":"(error|disconnected)"' "$states" \
         && state_is "$states" connecting && ! sed -n "$mark,\$p" "$states" | grep -q '"status":"connected"'
 }
 check "the kill switch holds while the reconnections fail" holds_for 30 holding
-# A fail-over that cannot reach the backend takes a while (time-outs) before
-# it falls back to the cache; the restart then gets 15 s to show traffic.
-check "the dead node's tunnel is started again from the cache" wait_until 60 tunnel_daemon_pid
-# The next attempt may start its own tunnel at once, so the adapter need not
-# be seen gone: the daemon of this restart ends. The confirmation takes 15 s
-# plus three probes through the dead tunnel, each of which may time out.
-restarted=$(tunnel_daemon_pid)
-daemon_ended() { [ "$(tunnel_daemon_pid)" != "$1" ]; }
-check "  and stopped again, unconfirmed" wait_until 60 daemon_ended "$restarted"
-check "  with the rules still in force, connecting throughout, no error shown" holding
-check "no credentials request got past the kill switch" \
-    test "$(grep -c "credentials: " "$run/service.log")" -eq "$credential_requests"
-check "no packet left the client but the tunnel's transport" test "$(leaked_packets)" -eq 0
+check "  the requests for another node reached the backend" \
+    test "$(grep -c "credentials: " "$run/service.log")" -gt "$credential_requests"
+check "no packet left the client but the tunnel's and the backend's" test "$(leaked_packets)" -eq 0
 
 admin DELETE /admin/faults
 stop_supervisor

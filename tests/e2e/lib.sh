@@ -124,6 +124,10 @@ echo_ip() {
 }
 echo_ip_is() { [ "$(echo_ip)" = "$1" ]; }
 echo_unreachable() { [ -z "$(echo_ip)" ]; }
+# Whether the check page (an "internet" address that is neither the backend
+# nor a resolver) cannot be reached: what the kill switch holds back from
+# everyone.
+internet_unreachable() { ! curl -s --max-time 3 -o /dev/null "http://$CHECK_ADDR/"; }
 
 node_address() { # node1 -> 198.18.1.10
     echo "198.18.${1#node}.10"
@@ -191,14 +195,18 @@ admin() {
 LINK_ONLY_ICMPV6='icmpv6 type { nd-router-solicit, nd-neighbor-solicit, nd-neighbor-advert } ip6 hoplimit 255'
 
 # A counter on the router for every packet the client sends, except UDP to
-# the nodes' WireGuard port and neighbour discovery: what would be a leak
-# while the tunnel is down.
+# the nodes' WireGuard port, neighbour discovery and the client's own way to
+# the backend under the kill switch (HTTPS to the service, DNS to its
+# resolver: the test bed's helper.conf): what would be a leak while the
+# tunnel is down.
 count_leaks() {
     ip netns exec "$NS_ROUTER" nft -f - << NFT
 table inet talvik_e2e {
     chain forward {
         type filter hook forward priority filter; policy accept;
         iifname "cl" udp dport 51820 return
+        iifname "cl" ip daddr 198.18.0.10 tcp dport 443 return
+        iifname "cl" ip daddr 1.1.1.1 meta l4proto { tcp, udp } th dport 53 return
         iifname "cl" counter comment "leak"
     }
     chain input {

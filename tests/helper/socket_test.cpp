@@ -318,16 +318,17 @@ private:
 // skip (the rules the client believes in would not be there).
 TEST_F(HelperSocket, TheClientsFirewallSetsRulesThroughTheHelper)
 {
-    talvik::HelperFirewall firewall(*m_client);
     const FirewallRuleSet killSwitch {{FirewallRule::KillSwitch, FirewallRule::AllowVpn}, {"192.168.1.0/24"}};
+    m_server.reset();
+    talvik::HelperFirewall firewall(*m_client);
+    EXPECT_THROW(talvik::test::waitFor(firewall.setRules(killSwitch)), FirewallError);
+
+    startHelper({0, static_cast<uint>(getuid())});
     talvik::test::waitFor(firewall.setRules(killSwitch));
     EXPECT_EQ(m_firewall->active(),
               QSet<QString>({QStringLiteral("Talvik-KillSwitch"), QStringLiteral("Talvik-AllowVPN")}));
     talvik::test::waitFor(firewall.setRules({}));
     EXPECT_TRUE(m_firewall->active().isEmpty());
-
-    m_server.reset();
-    EXPECT_THROW(talvik::test::waitFor(firewall.setRules(killSwitch)), FirewallError);
 }
 
 TEST_F(HelperSocket, NothingTheCallerSentIsEchoedOrLoggedUnlessItIsAKnownName)

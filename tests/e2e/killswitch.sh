@@ -37,7 +37,7 @@ admin POST /admin/faults '{"path": "/v1/credentials", "status": 503}'
 check "the service refuses credentials from now on" test $? -eq 0
 kill -TERM "$(cat "$run/pids/$node-wireguard.pid")"
 admin POST "/admin/nodes/$node" '{"online": false}'
-credential_requests=$(grep -c "credentials: " "$run/service.log")
+credential_requests=$(grep -c "/v1/credentials " "$run/service.log")
 count_leaks
 kill -KILL "$(tunnel_daemon_pid)"
 check "the state goes to connecting" wait_until 20 state_is "$states" connecting
@@ -57,7 +57,7 @@ holding() {
 }
 check "the kill switch holds while the reconnections fail" holds_for 30 holding
 check "  the requests for another node reached the backend" \
-    test "$(grep -c "credentials: " "$run/service.log")" -gt "$credential_requests"
+    test "$(grep -c "/v1/credentials " "$run/service.log")" -gt "$credential_requests"
 check "no packet left the client but the tunnel's and the backend's" test "$(leaked_packets)" -eq 0
 
 admin DELETE /admin/faults

@@ -22,22 +22,24 @@ std::optional<bool> &SecurityService::cached(QLatin1String key)
 
 QCoro::Task<std::optional<bool>> SecurityService::flag(QLatin1String key)
 {
-    if (cached(key))
-        co_return cached(key);
+    // Read afresh, so that a switch made by another front end counts; the
+    // last value known stands in when the store cannot be read (one that
+    // locks with the screen). A write that finished while the store was read
+    // is the newer word.
+    const quint64 writes = m_flagWrites;
     try {
         const std::optional<QString> value = co_await m_store.read(QString(key));
-        // A write that finished while the store was read is the newer word.
-        if (!cached(key))
+        if (writes == m_flagWrites)
             cached(key) = value && *value == QLatin1String("1");
-        co_return cached(key);
     } catch (const std::exception &error) {
         qCWarning(lcFirewall, "Could not read %s: %s", key.data(), error.what());
-        co_return std::nullopt;
     }
+    co_return cached(key);
 }
 
 QCoro::Task<> SecurityService::writeFlag(QLatin1String key, bool enabled)
 {
+    ++m_flagWrites;
     cached(key) = enabled;
     const QString value = enabled ? QStringLiteral("1") : QStringLiteral("0");
     try {

@@ -19,9 +19,11 @@ inline constexpr QLatin1String kLeakProtectionKey("security_leak_protection");
 // Keeps the two protection flags and owns the firewall rules that make them:
 // the kill switch (rules 1–4) and DNS leak protection (rules 5–7).
 //
-// The protections fail closed. A flag is read from the store once and kept
-// in memory (written through), so a store that locks later changes nothing;
-// a flag that cannot be read counts as on wherever it decides about rules.
+// The protections fail closed. Each flag is kept in memory as last read or
+// written (written through), and stands in whenever the store cannot be
+// read, so a store that locks later changes nothing; a flag that has never
+// been read counts as on wherever it decides about rules. The store is read
+// afresh each time, as another front end may have switched a flag.
 // The rules are put in force as one set, and a set that cannot be put in
 // force is reported to the caller.
 //
@@ -59,7 +61,7 @@ signals:
     void turnFinished();
 
 private:
-    // The flag's value; none when it has never been read and cannot be now.
+    // The flag's value; none when it has never been known and cannot be read now.
     QCoro::Task<std::optional<bool>> flag(QLatin1String key);
     QCoro::Task<> writeFlag(QLatin1String key, bool enabled);
     std::optional<bool> &cached(QLatin1String key);
@@ -73,6 +75,8 @@ private:
     Firewall &m_firewall;
     std::optional<bool> m_killSwitch;
     std::optional<bool> m_leakProtection;
+    // Raised by every write, so a read that overlapped one keeps its value.
+    quint64 m_flagWrites = 0;
     quint64 m_nextTicket = 0;
     quint64 m_serving = 0;
 };

@@ -211,11 +211,20 @@ TEST(SecurityService, PutsTheSetTheFlagsAskForInOneStep)
     }
 }
 
-// A flag is read once and kept: a store that locks later changes nothing,
-// and one that cannot be read at all asks for its rules rather than none.
-// The settings still show an unreadable flag as off.
-TEST(SecurityService, FlagsFailClosed)
+// A flag follows the store (another front end may switch it) and is kept:
+// a store that locks later changes nothing, and one that cannot be read at
+// all asks for its rules rather than none. The settings still show an
+// unreadable flag as off.
+TEST(SecurityService, FlagsFollowTheStoreAndFailClosed)
 {
+    {
+        MemoryFirewall memory("0", "0");
+        test::waitFor(memory.security.applyOnConnect());
+        EXPECT_TRUE(memory.firewall.active.isEmpty());
+        memory.store.values().insert(QString(kKillSwitchKey), QStringLiteral("1")); // talvik-cli settings
+        test::waitFor(memory.security.applyOnConnect());
+        EXPECT_EQ(memory.firewall.active.size(), 4);
+    }
     {
         MemoryFirewall memory("0", "1");
         test::waitFor(memory.security.applyOnConnect());

@@ -23,13 +23,15 @@ std::optional<bool> &SecurityService::cached(QLatin1String key)
 QCoro::Task<std::optional<bool>> SecurityService::flag(QLatin1String key)
 {
     // Read afresh, so that a switch made by another front end counts; the
-    // last value known stands in when the store cannot be read (one that
-    // locks with the screen). A write that finished while the store was read
-    // is the newer word.
+    // last value known stands in when the store cannot be read. A flag once
+    // stored is never removed, so a store that answers "none" after a value
+    // was known has locked (a locked keyring may answer so) and is not
+    // believed. A write that finished while the store was read is the newer
+    // word.
     const quint64 writes = m_flagWrites;
     try {
         const std::optional<QString> value = co_await m_store.read(QString(key));
-        if (writes == m_flagWrites)
+        if (writes == m_flagWrites && (value || !cached(key)))
             cached(key) = value && *value == QLatin1String("1");
     } catch (const std::exception &error) {
         qCWarning(lcFirewall, "Could not read %s: %s", key.data(), error.what());

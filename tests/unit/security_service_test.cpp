@@ -224,6 +224,10 @@ TEST(SecurityService, FlagsFollowTheStoreAndFailClosed)
         memory.store.values().insert(QString(kKillSwitchKey), QStringLiteral("1")); // talvik-cli settings
         test::waitFor(memory.security.applyOnConnect());
         EXPECT_EQ(memory.firewall.active.size(), 4);
+        // A locked keyring may answer as if the flag were not there.
+        memory.store.values().clear();
+        test::waitFor(memory.security.applyOnConnect());
+        EXPECT_EQ(memory.firewall.active.size(), 4);
     }
     {
         MemoryFirewall memory("0", "1");

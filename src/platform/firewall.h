@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <stdexcept>
 
 namespace talvik {
@@ -13,7 +12,7 @@ namespace talvik {
 // The client's own outbound firewall rules. The first four make up the kill
 // switch (block everything but the tunnel adapter, loopback and DHCP), the
 // last three the DNS leak protection (block port 53 except to four public
-// resolvers). The order is the order in which they are deleted.
+// resolvers).
 enum class FirewallRule {
     KillSwitch,
     AllowVpn,
@@ -22,16 +21,6 @@ enum class FirewallRule {
     BlockDnsUdp,
     BlockDnsTcp,
     BlockDnsAllow,
-};
-
-inline constexpr std::array<FirewallRule, 7> kAllFirewallRules {
-    FirewallRule::KillSwitch,
-    FirewallRule::AllowVpn,
-    FirewallRule::AllowLoopback,
-    FirewallRule::AllowDhcp,
-    FirewallRule::BlockDnsUdp,
-    FirewallRule::BlockDnsTcp,
-    FirewallRule::BlockDnsAllow,
 };
 
 // The rule's fixed name ("Talvik-KillSwitch", …); the client identifies its

@@ -23,8 +23,8 @@ import time
 TCP_PORTS = range(100, 5000)
 
 
-def parse(spec):
-    kind, rest = spec.split(":", 1)
+def parse(target):
+    kind, rest = target.split(":", 1)
     if rest.startswith("["):
         address, _, port = rest[1:].partition("]")
         port = port.lstrip(":")
@@ -35,8 +35,8 @@ def parse(spec):
 
 
 class Vector:
-    def __init__(self, spec, ident):
-        self.kind, self.family, self.address, self.port = parse(spec)
+    def __init__(self, target, ident):
+        self.kind, self.family, self.address, self.port = parse(target)
         self.ident = ident
         self.sequence = 0
         self.sock = None
@@ -74,7 +74,7 @@ class Vector:
 
 def main():
     base, interval = int(sys.argv[1]), float(sys.argv[2])
-    vectors = [Vector(spec, base + i) for i, spec in enumerate(sys.argv[3:])]
+    vectors = [Vector(target, base + i) for i, target in enumerate(sys.argv[3:])]
     tcp_port = 0
     while True:
         for vector in vectors:

@@ -81,10 +81,10 @@ states="$run/leaks-states.jsonl"
 resolvers=$(awk '$1 == "nameserver" {printf "%s%s", sep, $2; sep = ", "}' /etc/resolv.conf)
 
 # --- the router's counters ------------------------------------------------------
-# vector_match NAME SPEC LOW HIGH: the nft match of one vector from one sender.
+# vector_match NAME TARGET LOW HIGH: the nft match of one vector from one sender.
 vector_match() {
-    local spec=$2 low=$3 high=$4 kind rest address port family
-    kind=${spec%%:*} rest=${spec#*:}
+    local target=$2 low=$3 high=$4 kind rest address port family
+    kind=${target%%:*} rest=${target#*:}
     if [[ "$rest" == \[* ]]; then
         address=${rest#[} address=${address%%]*} port=${rest##*]} port=${port#:}
     else
@@ -104,12 +104,12 @@ vector_match() {
 
 # The counting table, made anew (all counters zero) in one transaction.
 counters_reset() {
-    local row name spec sender who base rules=""
+    local row name target sender who base rules=""
     for row in "${VECTORS[@]}"; do
-        IFS='|' read -r name spec <<< "$row"
+        IFS='|' read -r name target <<< "$row"
         for sender in "${SENDERS[@]}"; do
             IFS='|' read -r who base <<< "$sender"
-            rules+="        $(vector_match "$name" "$spec" "$base" $((base + 4999))) counter return comment \"$name/$who\""$'\n'
+            rules+="        $(vector_match "$name" "$target" "$base" $((base + 4999))) counter return comment \"$name/$who\""$'\n'
         done
     done
     ip netns exec "$NS_ROUTER" nft -f - << NFT
@@ -168,20 +168,20 @@ record() { # STATE
 # --- the senders ------------------------------------------------------------------
 senders=()
 start_senders() {
-    local specs=() row name spec sender who base
+    local targets=() row name target sender who base
     for row in "${VECTORS[@]}"; do
-        IFS='|' read -r name spec <<< "$row"
-        specs+=("$spec")
+        IFS='|' read -r name target <<< "$row"
+        targets+=("$target")
     done
     # Ping sockets for everybody in this namespace (its own setting).
     sysctl -q -w net.ipv4.ping_group_range="0 2147483647"
     for sender in "${SENDERS[@]}"; do
         IFS='|' read -r who base <<< "$sender"
         if [ "$who" = root ]; then
-            /usr/bin/python3 "$e2e_root/tests/e2e/leak_sender.py" "$base" "$INTERVAL" "${specs[@]}" &
+            /usr/bin/python3 "$e2e_root/tests/e2e/leak_sender.py" "$base" "$INTERVAL" "${targets[@]}" &
         else
             setpriv --reuid="$LEAK_USER" --regid="$(id -g "$LEAK_USER")" --clear-groups \
-                /usr/bin/python3 "$e2e_root/tests/e2e/leak_sender.py" "$base" "$INTERVAL" "${specs[@]}" &
+                /usr/bin/python3 "$e2e_root/tests/e2e/leak_sender.py" "$base" "$INTERVAL" "${targets[@]}" &
         fi
         senders+=($!)
     done

@@ -52,8 +52,6 @@ inline QString firewallRuleName(FirewallRule rule)
 struct FirewallRuleSet {
     QList<FirewallRule> rules;
     QStringList excludedNetworks;
-
-    bool operator==(const FirewallRuleSet &) const = default;
 };
 
 // A rule set that could not be put in force. The text is for the log; the

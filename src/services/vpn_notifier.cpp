@@ -170,9 +170,14 @@ QCoro::Task<> VpnNotifier::reapplySecurity()
         qCWarning(lcFirewall, "The firewall rules could not be put in force: %s", error.what());
     }
     // A protection the user just turned on that is not in force must not
-    // be shown as on: the connection ends, whatever rules are in force stay.
-    if (!self || !isCurrent(generation))
-        co_return;
+    // be shown as on.
+    if (self && isCurrent(generation))
+        co_await _endUnprotected(generation);
+}
+
+QCoro::Task<> VpnNotifier::_endUnprotected(quint64 generation)
+{
+    QPointer<VpnNotifier> self(this);
     const QString lastIp = m_state.currentIp();
     co_await _teardownAfterFailure(generation);
     if (!self || !isCurrent(generation))

@@ -196,6 +196,10 @@ private:
     // Puts the rules the flags ask for in force for the running tunnel
     // (throws FirewallError when they cannot be).
     QCoro::Task<> _applyRules(QStringList excludedNetworks);
+    // Ends a connection whose rules could not be put in force: the tunnel
+    // stops (the rules in force stay while the kill switch holds) and the
+    // state says why. It is never shown as protected without them.
+    QCoro::Task<> _endUnprotected(quint64 generation);
     QCoro::Task<> abandonStartedTunnel(quint64 startSequence);
     QCoro::Task<QString> _describeConnectError(std::exception_ptr failure);
     QCoro::Task<QList<Server>> _serversWithFallback();

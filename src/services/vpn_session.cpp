@@ -5,7 +5,6 @@
 #include "services/vpn_notifier.h"
 #include "app/logging/log_categories.h"
 
-#include "l10n/l10n.h"
 #include "models/record_lookup.h"
 #include "models/wg_credentials.h"
 #include "platform/adapter_stats.h"
@@ -262,19 +261,17 @@ QCoro::Task<> VpnNotifier::_syncWithExistingTunnel()
     }
     if (!self || !isCurrent(generation))
         co_return;
-    std::exception_ptr rulesFailure;
+    bool protectedByRules = true;
     try {
         co_await _applyRules(excluded);
     } catch (const FirewallError &error) {
         qCWarning(lcFirewall, "The adopted tunnel's firewall rules could not be put in force: %s", error.what());
-        rulesFailure = std::current_exception();
+        protectedByRules = false;
     }
     if (!self || !isCurrent(generation))
         co_return;
-    if (rulesFailure) {
-        co_await _teardownAfterFailure(generation);
-        if (self && isCurrent(generation))
-            publish(m_state.copyWith({.status = VpnStatus::Error, .errorMessage = l10n().vpnErrorFirewall()}));
+    if (!protectedByRules) {
+        co_await _endUnprotected(generation);
         co_return;
     }
 

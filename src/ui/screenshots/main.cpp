@@ -423,6 +423,10 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
                                                     .currentIp = QStringLiteral("203.0.113.7")});
     const VpnState failed = VpnState().copyWith(
         {.status = VpnStatus::Error, .region = germany, .errorMessage = l10n().vpnErrorNoResponse()});
+    // Protection rules that could not be put in force: the longest message
+    // the dashboard shows.
+    const VpnState unprotected = VpnState().copyWith(
+        {.status = VpnStatus::Error, .region = germany, .errorMessage = l10n().vpnErrorFirewall()});
 
     // The window less the rail, the regions panel, the gap and the title bar.
     const QSize besideDashboard(84 + 420 + 6, 40);
@@ -437,6 +441,7 @@ void renderDashboard(Shooter &shooter, UpdateCheck &check)
         shooter.dashboard(QStringLiteral("dashboard-error") + suffix, size, check, failed,
                           {{QStringLiteral("dashboard-error-hover-connect") + suffix,
                             hover(QStringLiteral("dashboard-connect"))}});
+        shooter.dashboard(QStringLiteral("dashboard-firewall-error") + suffix, size, check, unprotected);
     }
 }
 
